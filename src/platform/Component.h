@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Object.h"
+
+class SceneObject;
+class Transform;
+class Scene;
+struct ContactReport;
+struct TypeInfo;
+
+// Identifies a running per-frame routine of a component.
+struct RoutineId {
+    uint64_t value = 0;
+    bool operator==(const RoutineId&) const = default;
+};
+
+// Game behaviour lives in components on scene objects. The runtime calls their steps:
+// creation (once, when the object is created active or first becomes active), first frame (once,
+// before the component's first frame or physics step), physics step, frame, after frame, and
+// destruction. An inactive object (or one under an inactive parent) gets no steps and no contacts.
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    SceneObject& GetSceneObject() const { return *_sceneObject; }
+    Transform& GetTransform() const;
+    template <class T>
+    T* GetComponent() const;
+
+    // Steps have run (creation done, object not destroyed) and the object is active in the hierarchy.
+    bool IsActiveAndCreated() const;
+    bool IsCreated() const { return _created; }
+    bool IsDestroyed() const { return _destroyed; }
+    const TypeInfo* GetTypeInfo() const { return _typeInfo; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDestroy() {}
+
+    // Contacts of this object's colliders (see platform/Physics.h). The report is valid during the call.
+    virtual void OnContactBegin(const ContactReport&) {}
+    virtual void OnContactPersist(const ContactReport&) {}
+    virtual void OnContactEnd(const ContactReport&) {}
+    virtual void OnTriggerEnter(SceneObject&) {}
+    virtual void OnTriggerStay(SceneObject&) {}
+    virtual void OnTriggerLeave(SceneObject&) {}
+
+    // Called when the object becomes active or inactive in the hierarchy after creation. The runtime's
+    // own components use it (a collider leaves the physics world); game code rarely needs it.
+    virtual void OnActiveInHierarchyChanged(bool /*active*/) {}
+
+    // Runs `method` after `delay` seconds of game time. Dropped if this component is destroyed first;
+    // still runs while the object is inactive. `name` is for logs.
+    template <class T>
+    void Invoke(void (T::*method)(), float delay, const char* name = "") {
+        T* self = static_cast<T*>(this);
+        ScheduleCall([self, method] { (self->*method)(); }, delay, name);
+    }
+    void CancelInvokes();
+
+    // A per-frame routine: the first step runs now, then one step per frame while `step` returns
+    // true. It stops for good when its component is deactivated or destroyed.
+    RoutineId StartRoutine(std::function<bool()> step);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class ObjectWorld;
+    friend class SceneObject;
+    friend struct ComponentAccess;
+    void ScheduleCall(std::function<void()> call, float delay, const char* name);
+
+    SceneObject* _sceneObject = nullptr;
+    const TypeInfo* _typeInfo = nullptr;
+    uint64_t _sequence = 0;
+    int _executionOrder = 0;
+    bool _created = false;
+    bool _started = false;
+    bool _destroyed = false;
+    bool _steps = true;  // false for components that take no steps (transforms)
+};

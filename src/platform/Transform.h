@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+// Placement of a scene object: local position, rotation and scale under its parent.
+// Every scene object has exactly one, created with it.
+class Transform final : public Component {
+public:
+    Transform();
+
+    Vec3 LocalPosition() const { return _localPosition; }
+    Quat LocalRotation() const { return _localRotation; }
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalPosition(Vec3 position);
+    void SetLocalRotation(Quat rotation);
+    void SetLocalScale(Vec3 scale);
+    void SetLocalPositionAndRotation(Vec3 position, Quat rotation);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    // World scale: the product of the local scales up the hierarchy (rotation shear is ignored).
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
+
+    Transform* Parent() const { return _parent; }
+    // Re-parents; with `keepWorld` the world placement stays, otherwise the local one does.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* Child(int index) const { return _children.at(static_cast<size_t>(index)); }
+    int SiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;
+    // The descendant at a '/'-separated path of child names, or null.
+    Transform* Find(std::string_view path) const;
+
+    // Grows whenever this transform or one above it changes; the physics sync compares it.
+    uint64_t WorldVersion() const;
+
+private:
+    friend class SceneObject;
+    friend class ObjectWorld;
+    void Touch();
+    void DetachFromParent();
+
+    Vec3 _localPosition;
+    Quat _localRotation;
+    Vec3 _localScale = Vec3::One();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    uint64_t _version = 0;
+};

@@ -1,0 +1,27 @@
+#include "platform/Component.h"
+
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "runtime/ObjectWorld.h"
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _sceneObject->GetTransform(); }
+
+bool Component::IsActiveAndCreated() const { return ObjectWorld::CanStep(*this); }
+
+void Component::ScheduleCall(std::function<void()> call, float delay, const char* name) {
+    ObjectWorld::Current().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay, name);
+}
+
+void Component::CancelInvokes() { ObjectWorld::Current().CancelScheduled(*this); }
+
+RoutineId Component::StartRoutine(std::function<bool()> step) {
+    return ObjectWorld::Current().StartRoutine(*this, std::move(step));
+}
+
+void Component::StopRoutine(RoutineId id) { ObjectWorld::Current().StopRoutine(id); }
+
+void Component::StopAllRoutines() { ObjectWorld::Current().StopRoutines(*this); }

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/ObjectWorld.h"
+#include "runtime/RuntimeSystem.h"
+#include "runtime/SceneList.h"
+
+struct HostOptions {
+    float physicsStep = 0.02f;
+    // Where the store and analytics go; empty = the user's data directory.
+    std::filesystem::path dataDirectory;
+    // Open the persistent store (tests that don't touch it may skip it).
+    bool openStore = true;
+    // Seeds the global random generator for a reproducible run.
+    std::optional<uint64_t> seed;
+};
+
+// The runtime: object world, scenes, time and every registered system. Tests and the headless mode
+// drive it frame by frame with explicit frame times.
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host& Current();
+    static bool HasCurrent();
+
+    // One frame: unloads due, input and UI events, the physics steps owed, frame steps, deferred
+    // calls, routines, after-frame steps, due destructions.
+    void Frame(float frameTime);
+    void Frames(int count, float frameTime);
+    // Frames of exactly one physics step each.
+    void PhysicsFrames(int count) { Frames(count, _options.physicsStep); }
+
+    ObjectWorld& World() { return _world; }
+    SceneList& Scenes() { return _scenes; }
+    const HostOptions& Options() const { return _options; }
+    std::filesystem::path DataDirectory() const;
+
+    template <class S>
+    S* System() {
+        for (auto& s : _systems)
+            if (auto* match = dynamic_cast<S*>(s.get())) return match;
+        return nullptr;
+    }
+
+    float DeltaTime() const { return _deltaTime; }
+    float PhysicsStep() const { return _options.physicsStep; }
+    double Now() const { return _now; }
+    uint64_t FrameCount() const { return _frameCount; }
+
+private:
+    HostOptions _options;
+    ObjectWorld _world;
+    SceneList _scenes;
+    std::vector<std::unique_ptr<RuntimeSystem>> _systems;
+    struct Services;
+    std::unique_ptr<Services> _services;
+    float _deltaTime = 0.0f;
+    double _now = 0.0;
+    double _accumulator = 0.0;
+    uint64_t _frameCount = 0;
+};

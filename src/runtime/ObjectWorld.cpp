@@ -1,0 +1,474 @@
+#include "runtime/ObjectWorld.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Reflection.h"
+#include "platform/Transform.h"
+
+namespace {
+ObjectWorld* g_current = nullptr;
+// Frame times add up in float; a call due "after 0.7 s" must not slip a frame because the sum of
+// 35 frames of 0.02 lands a hair short of it.
+constexpr double kDueTolerance = 1e-6;
+
+bool StepsBefore(const Component* a, const Component* b);
+}  // namespace
+
+struct ComponentAccess {
+    static uint64_t Sequence(const Component& c) { return c._sequence; }
+    static int Order(const Component& c) { return c._executionOrder; }
+};
+
+namespace {
+bool StepsBefore(const Component* a, const Component* b) {
+    const int oa = ComponentAccess::Order(*a), ob = ComponentAccess::Order(*b);
+    return oa != ob ? oa < ob : ComponentAccess::Sequence(*a) < ComponentAccess::Sequence(*b);
+}
+}  // namespace
+
+ObjectWorld::ObjectWorld() {
+    if (g_current) throw std::logic_error("only one object world may exist at a time");
+    g_current = this;
+    _defaultScene = NewScene(-1, "Default", true);
+    _defaultScene->_loaded = true;
+    _templateStore = NewScene(-2, "Templates", false);
+    _activeScene = _defaultScene;
+}
+
+ObjectWorld::~ObjectWorld() {
+    // Tear down without running game steps: the host is going away.
+    _scheduled.clear();
+    _routines.clear();
+    for (auto& object : _objects) {
+        for (auto& c : object->_components) c->_destroyed = true;
+        object->_destroyed = true;
+    }
+    _objects.clear();
+    g_current = nullptr;
+}
+
+ObjectWorld& ObjectWorld::Current() {
+    if (!g_current) throw std::logic_error("no runtime host is running");
+    return *g_current;
+}
+
+bool ObjectWorld::HasCurrent() { return g_current != nullptr; }
+
+bool ObjectWorld::CanStep(const Component& c) {
+    if (c._destroyed || !c._created || !c._steps) return false;
+    const SceneObject& o = *c._sceneObject;
+    return o._scene && o._scene->_live && o.ActiveInHierarchy();
+}
+
+// ---- objects -------------------------------------------------------------------------------------
+
+SceneObject* ObjectWorld::NewObject(std::string name, Transform* parent) {
+    std::unique_ptr<SceneObject> object(new SceneObject());
+    SceneObject* raw = object.get();
+    raw->_name = std::move(name);
+    if (parent) {
+        raw->_scene = parent->GetSceneObject()._scene;
+    } else {
+        raw->_scene = _buildTargets.empty() ? _activeScene : _buildTargets.back();
+    }
+    _objects.push_back(std::move(object));
+    raw->_transform = raw->AddComponent<Transform>();
+    if (parent) {
+        raw->_transform->_parent = parent;
+        parent->_children.push_back(raw->_transform);
+    }
+    return raw;
+}
+
+void ObjectWorld::OnComponentAttached(Component& c) {
+    c._sequence = _nextSequence++;
+    if (dynamic_cast<Transform*>(&c)) c._steps = false;  // placement only, no steps
+    if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(c)))) {
+        c._typeInfo = info;
+        c._executionOrder = info->executionOrder;
+    }
+    if (c._steps) _pendingSteps.push_back(&c);
+    _lookupDirty = true;
+    _awaitingCreation.push_back(&c);
+    if (_batchDepth == 0) FlushCreations();
+}
+
+void ObjectWorld::BeginBatch() { ++_batchDepth; }
+
+void ObjectWorld::EndBatch() {
+    if (--_batchDepth == 0) FlushCreations();
+}
+
+void ObjectWorld::CreateComponent(Component& c) {
+    c._created = true;
+    if (c._steps) _startQueue.push_back(&c);
+    c.OnCreate();
+}
+
+// Runs the creation steps owed to components whose objects are active in a live scene; the others
+// wait until their object becomes active.
+void ObjectWorld::FlushCreations() {
+    while (!_awaitingCreation.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(_awaitingCreation);
+        for (Component* c : batch) {
+            if (c->_destroyed || c->_created) continue;
+            const SceneObject& o = *c->_sceneObject;
+            if (o._scene && o._scene->_live && o.ActiveInHierarchy()) CreateComponent(*c);
+        }
+    }
+}
+
+void ObjectWorld::CreatePendingIn(SceneObject& root) {
+    root.VisitSubtree(false, [&](const SceneObject& o) {
+        for (auto& c : o._components)
+            if (!c->_created && !c->_destroyed) _awaitingCreation.push_back(c.get());
+        return true;
+    });
+    if (_batchDepth == 0) FlushCreations();
+}
+
+void ObjectWorld::ActiveInHierarchyChanged(SceneObject& root, bool active) {
+    if (!root._scene || !root._scene->_live) return;
+    if (active) {
+        // Already created components hear of it; the others are created now.
+        root.VisitSubtree(false, [&](const SceneObject& o) {
+            for (auto& c : o._components)
+                if (c->_created && !c->_destroyed) c->OnActiveInHierarchyChanged(true);
+            return true;
+        });
+        CreatePendingIn(root);
+        return;
+    }
+    // Everything under root that was active (its own active flag set) goes inactive.
+    std::vector<const SceneObject*> affected;
+    std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+        if (&o != &root && !o._activeSelf) return;
+        affected.push_back(&o);
+        for (Transform* child : o._transform->Children()) collect(child->GetSceneObject());
+    };
+    collect(root);
+    for (const SceneObject* o : affected)
+        for (auto& c : o->_components) {
+            if (!c->_created || c->_destroyed) continue;
+            StopRoutines(*c);
+            c->OnActiveInHierarchyChanged(false);
+        }
+}
+
+void ObjectWorld::OnActiveSelfChanged(SceneObject& object, bool wasActiveInHierarchy) {
+    const bool now = object.ActiveInHierarchy();
+    if (now != wasActiveInHierarchy) ActiveInHierarchyChanged(object, now);
+}
+
+void ObjectWorld::OnParentChanged(SceneObject& object, bool wasActiveInHierarchy) {
+    Transform* parent = object._transform->Parent();
+    Scene* scene = parent ? parent->GetSceneObject()._scene : _activeScene;
+    if (parent && scene != object._scene) SetSceneRecursive(object, scene);
+    OnActiveSelfChanged(object, wasActiveInHierarchy);
+}
+
+void ObjectWorld::SetSceneRecursive(SceneObject& object, Scene* scene) {
+    const bool wasLive = object._scene && object._scene->_live;
+    object._scene = scene;
+    for (Transform* child : object._transform->Children()) SetSceneRecursive(child->GetSceneObject(), scene);
+    if (wasLive != (scene && scene->_live)) _lookupDirty = true;
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+Scene* ObjectWorld::NewScene(int index, std::string name, bool live) {
+    auto scene = std::make_unique<Scene>();
+    scene->_index = index;
+    scene->_name = std::move(name);
+    scene->_live = live;
+    _scenes.push_back(std::move(scene));
+    return _scenes.back().get();
+}
+
+void ObjectWorld::DeleteScene(Scene* scene) {
+    for (SceneObject* root : RootsOf(scene)) DestroyNow(*root);
+    if (_activeScene == scene) _activeScene = _defaultScene;
+    scene->_loaded = false;
+    // The Scene itself stays allocated until the world ends: handlers may still hold the pointer
+    // they were given with the unloaded notification.
+}
+
+std::vector<SceneObject*> ObjectWorld::RootsOf(const Scene* scene) const {
+    std::vector<SceneObject*> roots;
+    for (const auto& o : _objects)
+        if (o->_scene == scene && !o->_destroyed && !o->_transform->Parent()) roots.push_back(o.get());
+    return roots;
+}
+
+void ObjectWorld::Adopt(SceneObject& root, Scene* scene) {
+    if (root._transform->Parent()) root._transform->DetachFromParent();
+    SetSceneRecursive(root, scene);
+    _lookupDirty = true;
+    CreatePendingIn(root);
+}
+
+// ---- cloning -------------------------------------------------------------------------------------
+
+namespace {
+class TreeRemap final : public CloneContext {
+public:
+    std::unordered_map<const Object*, Object*> map;
+    Object* Remap(Object* original) const override {
+        if (!original) return nullptr;
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+};
+}  // namespace
+
+SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* parent,
+                                    std::vector<std::pair<const Component*, Component*>>& pairs) {
+    SceneObject* copy = NewObject(original._name, parent);
+    copy->_tag = original._tag;
+    copy->_activeSelf = original._activeSelf;
+    Transform& t = *copy->_transform;
+    t._localPosition = original._transform->_localPosition;
+    t._localRotation = original._transform->_localRotation;
+    t._localScale = original._transform->_localScale;
+    pairs.emplace_back(original._transform, copy->_transform);
+    for (const auto& c : original._components) {
+        if (c.get() == original._transform || c->_destroyed) continue;
+        const TypeInfo* info = c->_typeInfo;
+        if (!info)
+            throw std::logic_error("cannot copy '" + original.Path() + "': a component type is not registered");
+        pairs.emplace_back(c.get(), copy->AddComponent(info->create()));
+    }
+    for (Transform* child : original._transform->Children())
+        if (!child->GetSceneObject()._destroyed) CloneTree(child->GetSceneObject(), copy->_transform, pairs);
+    return copy;
+}
+
+SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) {
+    BeginBatch();
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    SceneObject* copy = nullptr;
+    try {
+        copy = CloneTree(original, parent, pairs);
+    } catch (...) {
+        EndBatch();
+        throw;
+    }
+    TreeRemap remap;
+    remap.map.emplace(&original, copy);
+    std::function<void(const SceneObject&, const SceneObject&)> mapObjects = [&](const SceneObject& a,
+                                                                                const SceneObject& b) {
+        remap.map.emplace(&a, const_cast<SceneObject*>(&b));
+        for (size_t i = 0; i < a._transform->_children.size(); ++i)
+            mapObjects(a._transform->_children[i]->GetSceneObject(), b._transform->_children[i]->GetSceneObject());
+    };
+    mapObjects(original, *copy);
+    for (auto& [src, dst] : pairs) remap.map.emplace(src, dst);
+    for (auto& [src, dst] : pairs)
+        if (src->_typeInfo)
+            for (const FieldInfo& field : src->_typeInfo->fields) field.copy(*src, *dst, remap);
+    EndBatch();
+    return copy;
+}
+
+Component* ObjectWorld::Counterpart(const Component& original, const SceneObject& copyRoot) const {
+    // The component sits on the cloned root itself; the copy has its components in the same order.
+    const SceneObject& source = *original._sceneObject;
+    size_t index = 0;
+    for (const auto& c : source._components) {
+        if (c->_destroyed) continue;
+        if (c.get() == &original) break;
+        ++index;
+    }
+    size_t seen = 0;
+    for (const auto& c : copyRoot._components) {
+        if (c->_destroyed) continue;
+        if (seen++ == index) return c.get();
+    }
+    return nullptr;
+}
+
+// ---- destruction ---------------------------------------------------------------------------------
+
+void ObjectWorld::DestroyLater(SceneObject& object, double due) {
+    _delayedDestroys.push_back({object.Handle(), due});
+}
+
+void ObjectWorld::DestroyNow(SceneObject& object) {
+    if (object._destroyed) return;
+    DestroyTree(object);
+    if (object._transform->Parent()) object._transform->DetachFromParent();
+    _lookupDirty = true;
+}
+
+// Destruction steps run parent first; the children are those still under the object after its
+// steps ran, so a child that a destruction step moved out survives.
+void ObjectWorld::DestroyTree(SceneObject& object) {
+    object._destroyed = true;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c._created && !c._destroyed) c.OnDestroy();
+    }
+    const std::vector<Transform*> children = object._transform->Children();
+    for (Transform* child : children)
+        if (child->Parent() == object._transform && !child->GetSceneObject()._destroyed)
+            DestroyTree(child->GetSceneObject());
+    for (auto& c : object._components) {
+        c->_destroyed = true;
+        c->Retire();
+    }
+    object.Retire();
+    _graveyard.push_back(&object);
+}
+
+void ObjectWorld::RunDueDestructions(double now) {
+    if (_delayedDestroys.empty()) return;
+    for (size_t i = 0; i < _delayedDestroys.size(); ++i) {
+        const DelayedDestroy d = _delayedDestroys[i];
+        if (d.due > now + kDueTolerance) continue;
+        if (auto* o = static_cast<SceneObject*>(Object::Resolve(d.object))) DestroyNow(*o);
+        _delayedDestroys[i].object = {};
+    }
+    std::erase_if(_delayedDestroys, [](const DelayedDestroy& d) { return d.object.IsNull(); });
+}
+
+void ObjectWorld::CollectGarbage() {
+    if (_graveyard.empty()) return;
+    auto dead = [](const Component* c) { return c->_destroyed; };
+    std::erase_if(_stepList, dead);
+    std::erase_if(_pendingSteps, dead);
+    std::erase_if(_startQueue, dead);
+    std::erase_if(_awaitingCreation, dead);
+    _lookupDirty = true;
+    _graveyard.clear();
+    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyed; });
+}
+
+// ---- deferred calls and routines ---------------------------------------------------------------
+
+void ObjectWorld::Schedule(Component& owner, std::function<void()> call, double due, const char* name) {
+    _scheduled.push_back({owner.Handle(), std::move(call), due, name});
+}
+
+void ObjectWorld::CancelScheduled(const Component& owner) {
+    for (Scheduled& s : _scheduled)
+        if (s.owner == owner.Handle()) s.owner = {};
+}
+
+void ObjectWorld::RunDueCalls(double now) {
+    // Calls scheduled while running wait for a later frame even when already due.
+    const size_t count = _scheduled.size();
+    bool ranAny = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (_scheduled[i].owner.IsNull() || _scheduled[i].due > now + kDueTolerance) continue;
+        auto* owner = static_cast<Component*>(Object::Resolve(_scheduled[i].owner));
+        std::function<void()> call = std::move(_scheduled[i].call);
+        _scheduled[i].owner = {};
+        ranAny = true;
+        if (owner && !owner->_destroyed) call();
+    }
+    if (ranAny || !_scheduled.empty())
+        std::erase_if(_scheduled, [](const Scheduled& s) {
+            return s.owner.IsNull() || !Object::Resolve(s.owner);
+        });
+}
+
+RoutineId ObjectWorld::StartRoutine(Component& owner, std::function<bool()> step) {
+    const RoutineId id{_nextRoutine++};
+    if (!step()) return id;  // finished in its first step
+    _routines.push_back({owner.Handle(), id, std::move(step)});
+    return id;
+}
+
+void ObjectWorld::StopRoutine(RoutineId id) {
+    for (Routine& r : _routines)
+        if (r.id == id) r.owner = {};
+}
+
+void ObjectWorld::StopRoutines(const Component& owner) {
+    for (Routine& r : _routines)
+        if (r.owner == owner.Handle()) r.owner = {};
+}
+
+void ObjectWorld::RunRoutines() {
+    const size_t count = _routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto* owner = static_cast<Component*>(Object::Resolve(_routines[i].owner));
+        if (!owner || !CanStep(*owner)) {
+            _routines[i].owner = {};
+            continue;
+        }
+        std::function<bool()>& step = _routines[i].step;
+        if (!step()) _routines[i].owner = {};
+    }
+    std::erase_if(_routines, [](const Routine& r) { return r.owner.IsNull(); });
+}
+
+// ---- steps ---------------------------------------------------------------------------------------
+
+void ObjectWorld::MergePendingSteps() {
+    if (_pendingSteps.empty()) return;
+    for (Component* c : _pendingSteps) {
+        if (c->_destroyed) continue;
+        _stepList.insert(std::upper_bound(_stepList.begin(), _stepList.end(), c, StepsBefore), c);
+    }
+    _pendingSteps.clear();
+}
+
+template <class Step>
+void ObjectWorld::RunStep(Step step) {
+    MergePendingSteps();
+    // Components added meanwhile wait in the pending list, so indices stay valid; destroyed ones
+    // stay in memory until the end of the frame.
+    for (size_t i = 0; i < _stepList.size(); ++i) {
+        Component* c = _stepList[i];
+        if (c->_started && CanStep(*c)) step(*c);
+    }
+}
+
+void ObjectWorld::RunFirstFrameSteps() {
+    while (!_startQueue.empty()) {
+        _startScratch.clear();
+        _startScratch.swap(_startQueue);
+        bool ranAny = false;
+        for (Component* c : _startScratch) {
+            if (c->_destroyed || c->_started) continue;
+            if (!CanStep(*c)) {
+                _startQueue.push_back(c);  // waits until its object is active
+                continue;
+            }
+            c->_started = true;
+            ranAny = true;
+            c->OnFirstFrame();
+        }
+        if (!ranAny) break;
+    }
+}
+
+void ObjectWorld::RunPhysicsSteps() {
+    RunStep([](Component& c) { c.OnPhysicsStep(); });
+}
+void ObjectWorld::RunFrameSteps() {
+    RunStep([](Component& c) { c.OnFrame(); });
+}
+void ObjectWorld::RunAfterFrameSteps() {
+    RunStep([](Component& c) { c.OnAfterFrame(); });
+}
+
+std::span<Component* const> ObjectWorld::LookupList() {
+    if (_lookupDirty) {
+        _lookupList.clear();
+        for (const auto& o : _objects) {
+            if (o->_destroyed || !o->_scene || !o->_scene->_live) continue;
+            for (const auto& c : o->_components)
+                if (c.get() != o->_transform && !c->_destroyed) _lookupList.push_back(c.get());
+        }
+        std::sort(_lookupList.begin(), _lookupList.end(),
+                  [](const Component* a, const Component* b) { return a->_sequence < b->_sequence; });
+        _lookupDirty = false;
+    }
+    return _lookupList;
+}

@@ -1,0 +1,131 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Scenes.h"
+#include "platform/SceneObject.h"
+
+// Owns every scene object and runs the component steps in the order of the frame loop.
+class ObjectWorld {
+public:
+    ObjectWorld();
+    ~ObjectWorld();
+    ObjectWorld(const ObjectWorld&) = delete;
+    ObjectWorld& operator=(const ObjectWorld&) = delete;
+
+    static ObjectWorld& Current();
+    static bool HasCurrent();
+
+    // ---- objects
+    SceneObject* NewObject(std::string name, Transform* parent);
+    void OnComponentAttached(Component& component);
+    void OnParentChanged(SceneObject& object, bool wasActiveInHierarchy);
+    void OnActiveSelfChanged(SceneObject& object, bool wasActiveInHierarchy);
+
+    // Objects created inside a batch are built whole before any of their creation steps run.
+    void BeginBatch();
+    void EndBatch();
+
+    // ---- scenes
+    Scene* NewScene(int index, std::string name, bool live);
+    void DeleteScene(Scene* scene);  // destroys its objects now
+    Scene* ActiveScene() const { return _activeScene; }
+    void SetActiveScene(Scene* scene) { _activeScene = scene; }
+    Scene* DefaultScene() const { return _defaultScene; }
+    Scene* TemplateStore() const { return _templateStore; }
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+    // While set, new root objects go to this scene instead of the active one.
+    void PushBuildTarget(Scene* scene) { _buildTargets.push_back(scene); }
+    void PopBuildTarget() { _buildTargets.pop_back(); }
+    // Moves a root (built in a staging scene) into `scene`; its creation steps run (batch aware).
+    void Adopt(SceneObject& root, Scene* scene);
+    std::vector<SceneObject*> RootsOf(const Scene* scene) const;
+
+    // ---- cloning
+    SceneObject* Clone(const SceneObject& original, Transform* parent);
+    Component* Counterpart(const Component& original, const SceneObject& copyRoot) const;
+
+    // ---- destruction
+    void DestroyLater(SceneObject& object, double due);
+    void DestroyNow(SceneObject& object);
+
+    // ---- deferred calls and routines
+    void Schedule(Component& owner, std::function<void()> call, double due, const char* name);
+    void CancelScheduled(const Component& owner);
+    RoutineId StartRoutine(Component& owner, std::function<bool()> step);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+
+    // ---- the frame loop's parts
+    void RunFirstFrameSteps();
+    void RunPhysicsSteps();
+    void RunFrameSteps();
+    void RunAfterFrameSteps();
+    void RunDueCalls(double now);
+    void RunRoutines();
+    void RunDueDestructions(double now);
+    void CollectGarbage();
+
+    // Live components of live scenes in creation order, transforms left out.
+    std::span<Component* const> LookupList();
+    // Components whose steps may run (created, active, in a live scene, not destroyed).
+    static bool CanStep(const Component& c);
+    size_t ObjectCount() const { return _objects.size(); }
+
+private:
+    struct Scheduled {
+        ObjectHandle owner;
+        std::function<void()> call;
+        double due;
+        const char* name;
+    };
+    struct Routine {
+        ObjectHandle owner;
+        RoutineId id;
+        std::function<bool()> step;
+    };
+    struct DelayedDestroy {
+        ObjectHandle object;
+        double due;
+    };
+
+    void CreateComponent(Component& c);
+    void CreatePendingIn(SceneObject& root);
+    void FlushCreations();
+    void ActiveInHierarchyChanged(SceneObject& root, bool active);
+    void MergePendingSteps();
+    template <class Step>
+    void RunStep(Step step);
+    void DestroyTree(SceneObject& object);
+    void SetSceneRecursive(SceneObject& object, Scene* scene);
+    SceneObject* CloneTree(const SceneObject& original, Transform* parent,
+                           std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<SceneObject*> _graveyard;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _defaultScene = nullptr;
+    Scene* _templateStore = nullptr;
+    Scene* _activeScene = nullptr;
+    std::vector<Scene*> _buildTargets;
+
+    std::vector<Component*> _stepList;  // sorted by (execution order, sequence)
+    std::vector<Component*> _pendingSteps;
+    std::vector<Component*> _lookupList;
+    bool _lookupDirty = true;
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _startScratch;
+    std::vector<Component*> _awaitingCreation;
+    int _batchDepth = 0;
+    uint64_t _nextSequence = 1;
+
+    std::vector<Scheduled> _scheduled;
+    std::vector<Routine> _routines;
+    uint64_t _nextRoutine = 1;
+    std::vector<DelayedDestroy> _delayedDestroys;
+};

@@ -1,0 +1,67 @@
+#include "runtime/SceneList.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "runtime/ObjectWorld.h"
+
+void SceneList::Register(int index, std::string name, Builder builder) {
+    _entries[index] = Entry{std::move(name), std::move(builder)};
+}
+
+void SceneList::LoadAdditive(int index) {
+    auto it = _entries.find(index);
+    if (it == _entries.end()) {
+        Log::Error("no scene with index " + std::to_string(index) + " in the scene list");
+        return;
+    }
+    Scene* scene = _world.NewScene(index, it->second.name, true);
+    // The scene's objects are built whole, then their creation steps run, then the notification.
+    _world.BeginBatch();
+    _world.PushBuildTarget(scene);
+    try {
+        it->second.builder(*scene);
+    } catch (...) {
+        _world.PopBuildTarget();
+        _world.EndBatch();
+        throw;
+    }
+    _world.PopBuildTarget();
+    scene->_loaded = true;
+    _loaded.push_back(scene);
+    // The first scene loaded into an empty world becomes the active one.
+    if (_world.ActiveScene() == _world.DefaultScene() && _world.RootsOf(_world.DefaultScene()).empty())
+        _world.SetActiveScene(scene);
+    _world.EndBatch();
+    SceneLoaded.Raise(scene, SceneLoadMode::Additive);
+}
+
+void SceneList::UnloadAsync(int index) {
+    if (!Loaded(index)) {
+        Log::Warning("scene " + std::to_string(index) + " is not loaded; nothing to unload");
+        return;
+    }
+    if (std::find(_pendingUnloads.begin(), _pendingUnloads.end(), index) == _pendingUnloads.end())
+        _pendingUnloads.push_back(index);
+}
+
+void SceneList::CompletePendingUnloads() {
+    if (_pendingUnloads.empty()) return;
+    std::vector<int> due;
+    due.swap(_pendingUnloads);
+    for (int index : due) {
+        Scene* scene = Loaded(index);
+        if (!scene) continue;
+        _loaded.erase(std::find(_loaded.begin(), _loaded.end(), scene));
+        _world.DeleteScene(scene);
+        SceneUnloaded.Raise(scene);
+    }
+}
+
+Scene* SceneList::Loaded(int index) const {
+    for (Scene* s : _loaded)
+        if (s->Index() == index) return s;
+    return nullptr;
+}
+
+int SceneList::LoadedCount() const { return static_cast<int>(_loaded.size()); }

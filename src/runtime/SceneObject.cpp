@@ -1,0 +1,37 @@
+#include "platform/SceneObject.h"
+
+#include "runtime/ObjectWorld.h"
+
+SceneObject::SceneObject() = default;
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name, Transform* parent) {
+    return ObjectWorld::Current().NewObject(std::move(name), parent);
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = _transform; t; t = t->Parent())
+        if (!t->GetSceneObject()._activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    ObjectWorld::Current().OnActiveSelfChanged(*this, was);
+}
+
+std::string SceneObject::Path() const {
+    std::string path = _name;
+    for (const Transform* t = _transform->Parent(); t; t = t->Parent()) path = t->GetSceneObject()._name + "/" + path;
+    return path;
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_sceneObject = this;
+    _components.push_back(std::move(component));
+    ObjectWorld::Current().OnComponentAttached(*raw);
+    return raw;
+}

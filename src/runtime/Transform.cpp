@@ -1,0 +1,133 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/SceneObject.h"
+#include "runtime/ObjectWorld.h"
+
+namespace {
+uint64_t g_versionClock = 0;
+}
+
+Transform::Transform() { _version = ++g_versionClock; }
+
+void Transform::Touch() { _version = ++g_versionClock; }
+
+uint64_t Transform::WorldVersion() const {
+    uint64_t version = 0;
+    for (const Transform* t = this; t; t = t->_parent) version = std::max(version, t->_version);
+    return version;
+}
+
+void Transform::SetLocalPosition(Vec3 position) {
+    _localPosition = position;
+    Touch();
+}
+void Transform::SetLocalRotation(Quat rotation) {
+    _localRotation = rotation.Normalized();
+    Touch();
+}
+void Transform::SetLocalScale(Vec3 scale) {
+    _localScale = scale;
+    Touch();
+}
+void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
+    _localPosition = position;
+    _localRotation = rotation.Normalized();
+    Touch();
+}
+
+Vec3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+Vec3 Transform::LossyScale() const {
+    return _parent ? Vec3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+void Transform::SetPosition(Vec3 position) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(Quat rotation) {
+    SetLocalRotation(_parent ? _parent->Rotation().Inverse() * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    const Vec3 scale = LossyScale();
+    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+    Touch();
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a loop
+    SceneObject& object = GetSceneObject();
+    const bool wasActive = object.ActiveInHierarchy();
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (keepWorld) {
+        const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+        auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+        _localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)};
+        _localRotation = parent ? (parent->Rotation().Inverse() * worldRotation).Normalized() : worldRotation;
+        _localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    }
+    Touch();
+    ObjectWorld::Current().OnParentChanged(object, wasActive);
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = _parent; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty() && at) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (const Transform* child : at->_children)
+            if (child->GetSceneObject().Name() == name && !child->GetSceneObject().IsDestroyed()) {
+                next = child;
+                break;
+            }
+        at = next;
+    }
+    return const_cast<Transform*>(at);
+}

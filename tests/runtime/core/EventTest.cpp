@@ -1,0 +1,141 @@
+// Observer lists.
+#include <gtest/gtest.h>
+
+#include "CoreProbes.h"
+#include "platform/Event.h"
+#include "runtime/Host.h"
+#include "support/AllocCounter.h"
+
+namespace {
+
+HostOptions NoStore() {
+    HostOptions o;
+    o.openStore = false;
+    return o;
+}
+
+class Hearer final : public Component {
+public:
+    static void Describe(TypeBuilder<Hearer>&) {}
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    Event<int>* event = nullptr;
+    Hearer* toUnsubscribe = nullptr;
+    Hearer* toSubscribe = nullptr;
+    Hearer* toDestroy = nullptr;
+
+    void OnValue(int v) {
+        log->push_back(name + std::to_string(v));
+        if (toUnsubscribe) event->Unsubscribe(toUnsubscribe, &Hearer::OnValue);
+        if (toSubscribe) event->Subscribe(toSubscribe, &Hearer::OnValue);
+        if (toDestroy) DestroyImmediate(&toDestroy->GetSceneObject());
+    }
+    void OnOther(int v) { log->push_back(name + "other" + std::to_string(v)); }
+};
+REGISTER_COMPONENT(Hearer);
+
+class Events : public ::testing::Test {
+protected:
+    Hearer* Make(const char* name) {
+        Hearer* h = SceneObject::Create(name)->AddComponent<Hearer>();
+        h->name = name;
+        h->log = &log;
+        h->event = &event;
+        return h;
+    }
+    Host host{NoStore()};
+    Event<int> event;
+    std::vector<std::string> log;
+};
+
+TEST_F(Events, SubscribersRunInSubscriptionOrderAndTwiceMeansTwice) {
+    Hearer* a = Make("a");
+    Hearer* b = Make("b");
+    event.Subscribe(b, &Hearer::OnValue);
+    event.Subscribe(a, &Hearer::OnValue);
+    event.Subscribe(b, &Hearer::OnValue);
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1", "a1", "b1"}));
+    event.Unsubscribe(b, &Hearer::OnValue);
+    log.clear();
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "b2"})) << "unsubscribing removes one, the earliest";
+}
+
+TEST_F(Events, UnsubscribingTakesOutByOwnerAndMethod) {
+    Hearer* a = Make("a");
+    Hearer* b = Make("b");
+    event.Subscribe(a, &Hearer::OnValue);
+    event.Subscribe(a, &Hearer::OnOther);
+    event.Subscribe(b, &Hearer::OnValue);
+    event.Unsubscribe(a, &Hearer::OnValue);
+    event.Unsubscribe(b, &Hearer::OnOther);  // never subscribed: nothing happens
+    event.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"aother3", "b3"}));
+}
+
+TEST_F(Events, ARaiseWalksTheListAsItStoodWhenItBegan) {
+    Hearer* a = Make("a");
+    Hearer* b = Make("b");
+    Hearer* c = Make("c");
+    a->toUnsubscribe = b;
+    a->toSubscribe = c;
+    event.Subscribe(a, &Hearer::OnValue);
+    event.Subscribe(b, &Hearer::OnValue);
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"})) << "b still heard it, c not yet";
+    a->toUnsubscribe = a->toSubscribe = nullptr;
+    log.clear();
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "c2"}));
+}
+
+TEST_F(Events, ADestroyedOwnerIsSkippedAndDropped) {
+    Hearer* a = Make("a");
+    Hearer* b = Make("b");
+    Hearer* c = Make("c");
+    a->toDestroy = b;  // destroyed during the raise, before its turn
+    event.Subscribe(a, &Hearer::OnValue);
+    event.Subscribe(b, &Hearer::OnValue);
+    event.Subscribe(c, &Hearer::OnValue);
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1"}));
+    EXPECT_EQ(event.Count(), 2);
+    DestroyImmediate(&c->GetSceneObject());
+    EXPECT_EQ(event.Count(), 1);
+}
+
+TEST_F(Events, CallablesAreTakenOutByTheirIdAndDieWithTheirOwner) {
+    Hearer* owner = Make("owner");
+    int total = 0;
+    const SubscriptionId free = event.Subscribe([&](int v) { total += v; });
+    event.Subscribe([&](int v) { total += 100 * v; }, owner);
+    event.Raise(1);
+    EXPECT_EQ(total, 101);
+    event.Unsubscribe(free);
+    DestroyImmediate(&owner->GetSceneObject());
+    event.Raise(1);
+    EXPECT_EQ(total, 101);
+}
+
+TEST_F(Events, RaisingAllocatesNothing) {
+    std::vector<Hearer*> hearers;
+    std::vector<std::string> big;
+    big.reserve(64);
+    for (int i = 0; i < 10; ++i) {
+        Hearer* h = Make("h");
+        h->log = &big;
+        event.Subscribe(h, &Hearer::OnOther);
+    }
+    Event<int> empty;
+    const AllocScope scope;
+    for (int i = 0; i < 5; ++i) {
+        big.clear();
+        event.Raise(i);
+        empty.Raise(i);
+    }
+    // The handlers' own strings fit the small-string buffer; the raise itself must add nothing.
+    EXPECT_EQ(scope.Allocations(), 0u);
+}
+
+}  // namespace

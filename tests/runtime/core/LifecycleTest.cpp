@@ -1,0 +1,176 @@
+// Component steps, their order within a frame, batches and activation.
+#include <gtest/gtest.h>
+
+#include "CoreProbes.h"
+#include "runtime/Host.h"
+
+namespace {
+
+HostOptions NoStore() {
+    HostOptions o;
+    o.openStore = false;
+    return o;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { StepLog().clear(); }
+    Host host{NoStore()};
+    ObjectWorld& world = host.World();
+};
+
+template <class T = Probe>
+T* MakeProbe(const char* label, Transform* parent = nullptr) {
+    T* p = SceneObject::Create(label, parent)->AddComponent<T>();
+    p->label = label;
+    return p;
+}
+
+// A probe that schedules a call and starts a routine at creation, to place both in the frame.
+class TimedProbe final : public Probe {
+public:
+    static void Describe(TypeBuilder<TimedProbe>& type) { type.Base<Probe>(); }
+    void Call() { Log("call"); }
+
+protected:
+    void OnFirstFrame() override {
+        Probe::OnFirstFrame();
+        Invoke(&TimedProbe::Call, 0.0f);
+        StartRoutine([this] {
+            Log("routine");
+            return true;
+        });
+    }
+};
+REGISTER_COMPONENT(TimedProbe);
+
+TEST_F(Lifecycle, AFrameRunsTheStepsInTheirOrder) {
+    world.BeginBatch();
+    MakeProbe<TimedProbe>("p");
+    world.EndBatch();
+    host.Frame(0.02f);
+    const std::vector<std::string> expected = {"p:create", "p:first",  "p:routine", "p:physics",
+                                               "p:frame",  "p:call",   "p:routine", "p:after"};
+    EXPECT_EQ(StepLog(), expected);
+}
+
+TEST_F(Lifecycle, FrameTimeDecidesHowManyPhysicsStepsRun) {
+    Probe* p = MakeProbe("p");
+    const struct {
+        float frameTime;
+        int stepsAfter;
+    } cases[] = {{0.01f, 0}, {0.01f, 1}, {0.05f, 3}, {0.03f, 5}, {0.02f, 6}};
+    for (const auto& c : cases) {
+        host.Frame(c.frameTime);
+        EXPECT_EQ(p->physicsSteps, c.stepsAfter) << "after a frame of " << c.frameTime;
+    }
+    EXPECT_EQ(p->frames, 5);
+}
+
+TEST_F(Lifecycle, ABatchIsBuiltWholeBeforeItsCreationStepsRun) {
+    world.BeginBatch();
+    Probe* a = MakeProbe("a");
+    MakeProbe("b", &a->GetTransform());
+    MakeProbe("c");
+    EXPECT_TRUE(StepLog().empty());
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 3u) << "a batch being built is found by lookups";
+    world.EndBatch();
+    for (Probe* p : FindObjectsOfType<Probe>()) EXPECT_EQ(p->peersFoundAtCreation, 3);
+    const std::vector<std::string> creations = {"a:create", "b:create", "c:create"};
+    EXPECT_EQ(StepLog(), creations) << "no first-frame step before the whole batch was created";
+}
+
+TEST_F(Lifecycle, InactiveObjectsWaitForTheirCreationAndFirstFrame) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    Probe* child = MakeProbe("child", &parent->GetTransform());
+    host.Frames(2, 0.02f);
+    EXPECT_TRUE(StepLog().empty()) << "an object under an inactive parent gets no step at all";
+    EXPECT_FALSE(child->IsCreated());
+
+    parent->SetActive(true);
+    EXPECT_TRUE(child->IsCreated()) << "creation runs when the object first becomes active";
+    host.Frame(0.02f);
+    parent->SetActive(false);
+    host.Frame(0.02f);
+    parent->SetActive(true);
+    host.Frame(0.02f);
+    const std::vector<std::string> expected = {"child:create", "child:first",   "child:physics", "child:frame",
+                                               "child:after",  "child:physics", "child:frame",   "child:after"};
+    EXPECT_EQ(StepLog(), expected) << "creation and first frame run once; no steps while inactive";
+}
+
+TEST_F(Lifecycle, ATypeWithALowerExecutionOrderStepsFirst) {
+    MakeProbe("late1");
+    MakeProbe<EarlyProbe>("early");
+    MakeProbe("late2");
+    host.Frame(0.02f);
+    std::vector<std::string> physics;
+    for (const std::string& s : StepLog())
+        if (s.ends_with(":physics")) physics.push_back(s);
+    const std::vector<std::string> expected = {"early:physics", "late1:physics", "late2:physics"};
+    EXPECT_EQ(physics, expected);
+}
+
+TEST_F(Lifecycle, ComponentsMadeDuringAStepStartBeforeTheirFirstStep) {
+    // A probe that spawns another probe in its physics step.
+    struct Spawner final : Probe {
+        static void Describe(TypeBuilder<Spawner>&) {}
+        bool spawned = false;
+        void OnPhysicsStep() override {
+            Probe::OnPhysicsStep();
+            if (!spawned) {
+                spawned = true;
+                MakeProbe("spawned");
+            }
+        }
+    };
+    MakeProbe<Spawner>("spawner");
+    host.Frame(0.04f);
+    // Outside a batch the creation step runs inside AddComponent, before the label is set.
+    const std::vector<std::string> expected = {
+        "probe:create", "spawner:first",  "spawner:physics", "probe:create", "spawned:first",
+        "spawner:physics", "spawned:physics", "spawner:frame",   "spawned:frame",  "spawner:after",
+        "spawned:after"};
+    EXPECT_EQ(StepLog(), expected);
+}
+
+TEST_F(Lifecycle, DeferredCallsWaitForTheirTimeAndSurviveDeactivationButNotDestruction) {
+    TimedProbe* p = MakeProbe<TimedProbe>("p");
+    host.Frame(0.02f);  // first frame: schedules a call at once
+    StepLog().clear();
+    p->Invoke(&TimedProbe::Call, 0.1f);
+    p->GetSceneObject().SetActive(false);
+    host.Frames(4, 0.02f);
+    EXPECT_TRUE(StepLog().empty());
+    host.Frame(0.02f);
+    EXPECT_EQ(StepLog(), std::vector<std::string>{"p:call"}) << "runs while the object is inactive";
+
+    StepLog().clear();
+    p->Invoke(&TimedProbe::Call, 0.05f);
+    DestroyImmediate(&p->GetSceneObject());
+    host.Frames(5, 0.02f);
+    EXPECT_EQ(StepLog(), std::vector<std::string>{"p:destroy"}) << "a call is dropped with its component";
+}
+
+TEST_F(Lifecycle, ARoutineStopsForGoodWhenItsObjectIsDeactivated) {
+    MakeProbe<TimedProbe>("p");
+    host.Frame(0.02f);
+    SceneObject* o = &FindObjectOfType<TimedProbe>()->GetSceneObject();
+    o->SetActive(false);
+    o->SetActive(true);
+    StepLog().clear();
+    host.Frames(2, 0.02f);
+    for (const std::string& s : StepLog()) EXPECT_NE(s, "p:routine");
+}
+
+TEST_F(Lifecycle, ARoutineEndsWhenItsStepSaysSo) {
+    Probe* p = MakeProbe("p");
+    int steps = 0;
+    p->StartRoutine([&] { return ++steps < 3; });
+    EXPECT_EQ(steps, 1) << "the first step runs in the frame it is started";
+    host.Frames(5, 0.02f);
+    EXPECT_EQ(steps, 3);
+}
+
+}  // namespace
