@@ -1,29 +1,35 @@
 #include "runtime/Host.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "runtime/RandomSource.h"
+#include "runtime/SqliteStore.h"
 
 namespace {
 Host* g_host = nullptr;
 }
 
-// Services the host opens for the game (store, analytics sink, ...).
-struct Host::Services {};
+// Services the host opens for the game.
+struct Host::Services {
+    SqliteStore store;
+};
 
 Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) {
     if (g_host) throw std::logic_error("only one host may run at a time");
     if (!(_options.physicsStep > 0.0f)) throw std::invalid_argument("the physics step must be positive");
     g_host = this;
     _services = std::make_unique<Services>();
+    if (_options.seed) RandomSource::Seed(*_options.seed);
+    if (_options.openStore && _services->store.Open(DataDirectory())) SqliteStore::Install(&_services->store);
     _systems = RuntimeSystems::MakeAll();
 }
 
 Host::~Host() {
     // Systems go first: they may hold engine objects that components refer to.
     _systems.clear();
+    SqliteStore::Install(nullptr);
     _services.reset();
     g_host = nullptr;
 }
@@ -37,11 +43,7 @@ bool Host::HasCurrent() { return g_host != nullptr; }
 
 std::filesystem::path Host::DataDirectory() const {
     if (!_options.dataDirectory.empty()) return _options.dataDirectory;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "belly-rumble";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "belly-rumble";
-    return std::filesystem::current_path() / "belly-rumble-data";
+    return SqliteStore::DefaultDirectory();
 }
 
 void Host::Frame(float frameTime) {

@@ -1,0 +1,424 @@
+#include "runtime/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view kKindInt = "int";
+constexpr std::string_view kKindFloat = "float";
+constexpr std::string_view kKindString = "string";
+
+// Long enough to ride out another process's single write, short enough not to stall a frame.
+constexpr int kBusyTimeoutMs = 200;
+
+// A strict table with an untyped value column keeps every value exactly as it was bound
+// (no text-to-number conversions); the kind says how it was written.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+    " value ANY"
+    ") STRICT";
+constexpr const char* kUpsertSql =
+    "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kLookupSql = "SELECT value FROM entries WHERE key = ?1 AND kind = ?2";
+constexpr const char* kExistsSql = "SELECT 1 FROM entries WHERE key = ?1";
+
+SqliteStore* installedStore = nullptr;
+
+std::string Quoted(std::string_view key) {
+    return "'" + std::string(key) + "'";
+}
+
+// An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+// Puts a shared statement back for its next use, whichever way the use ended.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* _statement;
+};
+
+// Another user of the file or a failing disk: the file itself may be fine, so it stays in place.
+bool IsPassingTrouble(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// store.sqlite3.corrupt-<time>, with a counter when that name is taken already.
+fs::path AsideName(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + TimeStamp();
+    fs::path candidate = base;
+    for (int n = 2; fs::exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+}  // namespace
+
+struct SqliteStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* lookup = nullptr;
+    sqlite3_stmt* exists = nullptr;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(lookup);
+        sqlite3_finalize(exists);
+        sqlite3_close(db);
+    }
+
+    struct Problem {
+        int code = SQLITE_OK;
+        std::string text;
+    };
+
+    // Opens the file as the store, after proving that an existing one is a healthy store of ours.
+    static std::unique_ptr<Connection> Open(const fs::path& file, Problem& problem) {
+        if (fs::exists(file) && !Check(file, problem)) return nullptr;
+        std::unique_ptr<Connection> connection =
+            Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+        const bool ready = connection &&
+                           connection->ExpectFirstRow("PRAGMA journal_mode = WAL", "wal", problem) &&
+                           connection->Exec("PRAGMA synchronous = FULL", problem) &&
+                           connection->Exec(kCreateTable, problem) && connection->PrepareStatements(problem);
+        return ready ? std::move(connection) : nullptr;
+    }
+
+    // Looks through a read-only connection, which leaves a bad file and its journal exactly as they
+    // are for moving aside (closing a writer would fold or delete the journal). A file without our
+    // table yet is fine; a table that our statements do not compile against is not.
+    static bool Check(const fs::path& file, Problem& problem) {
+        if (!fs::is_regular_file(file)) {
+            problem = {SQLITE_CANTOPEN, "not a regular file"};
+            return false;
+        }
+        const std::unique_ptr<Connection> connection = Connect(file, SQLITE_OPEN_READONLY, problem);
+        if (!connection || !connection->ExpectFirstRow("PRAGMA integrity_check", "ok", problem)) return false;
+        bool hasTable = false;
+        return connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'",
+                                  hasTable, problem) &&
+               (!hasTable || connection->PrepareStatements(problem));
+    }
+
+    static std::unique_ptr<Connection> Connect(const fs::path& file, int flags, Problem& problem) {
+        auto connection = std::make_unique<Connection>();
+        const int code = sqlite3_open_v2(file.c_str(), &connection->db, flags, nullptr);
+        if (code != SQLITE_OK) {
+            problem = {code, connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code)};
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(connection->db, 1);
+        sqlite3_busy_timeout(connection->db, kBusyTimeoutMs);
+        return connection;
+    }
+
+    bool PrepareStatements(Problem& problem) {
+        return Prepare(kUpsertSql, &upsert, problem) && Prepare(kLookupSql, &lookup, problem) &&
+               Prepare(kExistsSql, &exists, problem);
+    }
+
+    bool HasRow(const char* sql, bool& has, Problem& problem) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return Fail(problem);
+        const int step = sqlite3_step(statement);
+        has = step == SQLITE_ROW;
+        const bool answered = step == SQLITE_ROW || step == SQLITE_DONE || Fail(problem);
+        sqlite3_finalize(statement);
+        return answered;
+    }
+
+    bool Exec(const char* sql, Problem& problem) const {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        return Fail(problem);
+    }
+
+    bool Prepare(const char* sql, sqlite3_stmt** statement, Problem& problem) const {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK)
+            return true;
+        return Fail(problem);
+    }
+
+    // For pragmas that answer with a row: integrity_check says "ok", journal_mode the mode granted.
+    bool ExpectFirstRow(const char* sql, std::string_view expected, Problem& problem) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return Fail(problem);
+        const bool answered = sqlite3_step(statement) == SQLITE_ROW || Fail(problem);
+        const auto* text =
+            answered ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : nullptr;
+        const std::string answer = text ? text : "";
+        sqlite3_finalize(statement);
+        if (!answered) return false;
+        if (answer == expected) return true;
+        problem = {SQLITE_CORRUPT, std::string(sql) + " answered \"" + answer + "\""};
+        return false;
+    }
+
+    bool Fail(Problem& problem) const {
+        problem = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+        return false;
+    }
+
+    // One autocommitted statement: when it returns SQLITE_DONE the row is in the journal on disk.
+    template <class Bind>
+    bool Write(std::string_view key, std::string_view kind, const Bind& bindValue) const {
+        const StatementUse use(upsert);
+        const bool bound = BindText(upsert, 1, key) == SQLITE_OK && BindText(upsert, 2, kind) == SQLITE_OK &&
+                           bindValue(upsert, 3) == SQLITE_OK;
+        if (bound && sqlite3_step(upsert) == SQLITE_DONE) return true;
+        Log::Error("store: could not save " + Quoted(key) + ": " + sqlite3_errmsg(db));
+        return false;
+    }
+
+    // Hands the value column to read when key holds a value of this kind; otherwise def.
+    template <class T, class Read>
+    T Lookup(std::string_view key, std::string_view kind, T def, const Read& read) const {
+        const StatementUse use(lookup);
+        if (BindText(lookup, 1, key) != SQLITE_OK || BindText(lookup, 2, kind) != SQLITE_OK) return def;
+        const int step = sqlite3_step(lookup);
+        if (step == SQLITE_ROW) return read(lookup, std::move(def));
+        if (step != SQLITE_DONE)
+            Log::Error("store: could not read " + Quoted(key) + ": " + sqlite3_errmsg(db));
+        return def;
+    }
+
+    bool HasKey(std::string_view key) const {
+        const StatementUse use(exists);
+        if (BindText(exists, 1, key) != SQLITE_OK) return false;
+        const int step = sqlite3_step(exists);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            Log::Error("store: could not read " + Quoted(key) + ": " + sqlite3_errmsg(db));
+        return step == SQLITE_ROW;
+    }
+};
+
+SqliteStore::SqliteStore() = default;
+
+SqliteStore::~SqliteStore() {
+    if (installedStore == this) installedStore = nullptr;
+}
+
+bool SqliteStore::Open(const fs::path& dir) {
+    Close();
+    _filePath = dir / kFileName;
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (error) {
+        Log::Error("store: cannot create the data directory " + dir.string() + " (" + error.message() +
+                   "); progress will not be saved");
+        return false;
+    }
+    Connection::Problem problem;
+    _connection = Connection::Open(_filePath, problem);
+    if (_connection) return true;
+    if (!fs::exists(_filePath) || IsPassingTrouble(problem.code)) {
+        Log::Error("store: cannot open " + _filePath.string() + " (" + problem.text +
+                   "); progress will not be saved");
+        return false;
+    }
+    return ReplaceUnusableFile(problem.text);
+}
+
+// Keeps the bad file (and its journal) for a look later, and starts an empty store in its place.
+bool SqliteStore::ReplaceUnusableFile(const std::string& problem) {
+    const fs::path aside = AsideName(_filePath);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path from = _filePath.string() + suffix;
+        const fs::path to = aside.string() + suffix;
+        std::error_code error;
+        if (!fs::exists(from, error)) continue;
+        fs::rename(from, to, error);
+        if (error) {
+            Log::Error("store: " + _filePath.string() + " is unusable (" + problem +
+                       ") and could not be moved to " + to.string() + " (" + error.message() +
+                       "); progress will not be saved");
+            return false;
+        }
+    }
+    Log::Warning("store: " + _filePath.string() + " was unusable (" + problem + "); moved it to " +
+                 aside.string() + " and starting from defaults");
+    Connection::Problem retry;
+    _connection = Connection::Open(_filePath, retry);
+    if (!_connection)
+        Log::Error("store: cannot start a fresh " + _filePath.string() + " (" + retry.text +
+                   "); progress will not be saved");
+    return _connection != nullptr;
+}
+
+void SqliteStore::Close() {
+    _connection.reset();
+}
+
+bool SqliteStore::SetInt(std::string_view key, int value) {
+    if (!_connection) {
+        Log::Error("store: not open; " + Quoted(key) + " not saved");
+        return false;
+    }
+    return _connection->Write(
+        key, kKindInt, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_int64(s, index, value); });
+}
+
+// SQLite turns a NaN into NULL on its own; a NULL float reads back as NaN.
+bool SqliteStore::SetFloat(std::string_view key, float value) {
+    if (!_connection) {
+        Log::Error("store: not open; " + Quoted(key) + " not saved");
+        return false;
+    }
+    return _connection->Write(key, kKindFloat, [value](sqlite3_stmt* s, int index) {
+        return std::isnan(value) ? sqlite3_bind_null(s, index) : sqlite3_bind_double(s, index, value);
+    });
+}
+
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
+    if (!_connection) {
+        Log::Error("store: not open; " + Quoted(key) + " not saved");
+        return false;
+    }
+    return _connection->Write(key, kKindString,
+                              [value](sqlite3_stmt* s, int index) { return BindText(s, index, value); });
+}
+
+int SqliteStore::GetInt(std::string_view key, int def) const {
+    if (!_connection) return def;
+    return _connection->Lookup(key, kKindInt, def, [](sqlite3_stmt* s, int fallback) {
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
+        const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
+        const bool fits =
+            stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max();
+        return fits ? static_cast<int>(stored) : fallback;
+    });
+}
+
+float SqliteStore::GetFloat(std::string_view key, float def) const {
+    if (!_connection) return def;
+    return _connection->Lookup(key, kKindFloat, def, [](sqlite3_stmt* s, float fallback) {
+        const int type = sqlite3_column_type(s, 0);
+        if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return fallback;
+        const double stored = sqlite3_column_double(s, 0);
+        const bool fits = !std::isfinite(stored) || std::fabs(stored) <= std::numeric_limits<float>::max();
+        return fits ? static_cast<float>(stored) : fallback;
+    });
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string def) const {
+    if (!_connection) return def;
+    return _connection->Lookup(key, kKindString, std::move(def), [](sqlite3_stmt* s, std::string fallback) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    });
+}
+
+bool SqliteStore::HasKey(std::string_view key) const {
+    return _connection && _connection->HasKey(key);
+}
+
+fs::path SqliteStore::DefaultDirectory() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "belly-rumble";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "belly-rumble";
+    return fs::path("belly-rumble");  // no home at all: next to wherever we were started
+}
+
+void SqliteStore::Install(SqliteStore* store) {
+    installedStore = store;
+}
+
+SqliteStore* SqliteStore::Current() {
+    return installedStore;
+}
+
+namespace Store {
+namespace {
+void ReportNoStore(std::string_view key) {
+    Log::Error("store: no store is open; " + Quoted(key) + " not saved");
+}
+}  // namespace
+
+void SetInt(std::string_view key, int v) {
+    if (SqliteStore* store = SqliteStore::Current())
+        store->SetInt(key, v);
+    else
+        ReportNoStore(key);
+}
+
+int GetInt(std::string_view key, int def) {
+    const SqliteStore* store = SqliteStore::Current();
+    return store ? store->GetInt(key, def) : def;
+}
+
+void SetFloat(std::string_view key, float v) {
+    if (SqliteStore* store = SqliteStore::Current())
+        store->SetFloat(key, v);
+    else
+        ReportNoStore(key);
+}
+
+float GetFloat(std::string_view key, float def) {
+    const SqliteStore* store = SqliteStore::Current();
+    return store ? store->GetFloat(key, def) : def;
+}
+
+void SetString(std::string_view key, std::string_view v) {
+    if (SqliteStore* store = SqliteStore::Current())
+        store->SetString(key, v);
+    else
+        ReportNoStore(key);
+}
+
+std::string GetString(std::string_view key, std::string def) {
+    const SqliteStore* store = SqliteStore::Current();
+    return store ? store->GetString(key, std::move(def)) : def;
+}
+
+bool HasKey(std::string_view key) {
+    const SqliteStore* store = SqliteStore::Current();
+    return store && store->HasKey(key);
+}
+}  // namespace Store

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Store.h"
+#include "runtime/LogCapture.h"
+#include "runtime/SqliteStore.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A second, independent connection to the file, to see what really reached it.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK)
+            ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(_db);
+    }
+    ~RawDb() { sqlite3_close(_db); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << error;
+        sqlite3_free(error);
+    }
+
+    // The first column of every row, as text.
+    std::vector<std::string> Column(const std::string& sql) {
+        std::vector<std::string> rows;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(_db);
+            return rows;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("store.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(_store.Open(_dir.Path())); }
+
+    fs::path File() const { return _dir / "store.sqlite3"; }
+
+    TempDir _dir;
+    LogCapture _log;
+    SqliteStore _store;
+};
+
+TEST_F(StoreTest, EveryKindComesBackExactlyAfterReopening) {
+    const std::vector<int> ints = {0, -1, 42, INT_MAX, INT_MIN};
+    const std::vector<float> floats = {0.1f,
+                                       -2.5e-38f,
+                                       3.4028235e38f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -0.0f};
+    const std::vector<std::string> strings = {"", "Player", "h\xc3\xa9llo \xe2\x9c\x93",
+                                              std::string("nul\0inside", 10)};
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        ASSERT_TRUE(_store.SetInt("int" + std::to_string(i), ints[i]));
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        ASSERT_TRUE(_store.SetFloat("float" + std::to_string(i), floats[i]));
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        ASSERT_TRUE(_store.SetString("string" + std::to_string(i), strings[i]));
+    ASSERT_TRUE(_store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+    _store.Close();
+
+    SqliteStore reopened;
+    ASSERT_TRUE(reopened.Open(_dir.Path()));
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(reopened.GetInt("int" + std::to_string(i), 7), ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        const float read = reopened.GetFloat("float" + std::to_string(i), 7.0f);
+        EXPECT_EQ(read, floats[i]);
+        EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << floats[i];
+    }
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(reopened.GetString("string" + std::to_string(i), "default"), strings[i]);
+    EXPECT_TRUE(std::isnan(reopened.GetFloat("nan", 7.0f)));
+    EXPECT_TRUE(_log.Entries().empty());
+}
+
+TEST_F(StoreTest, LaterWriteReplacesValueAndKind) {
+    ASSERT_TRUE(_store.SetInt("k", 1));
+    ASSERT_TRUE(_store.SetInt("k", 2));
+    EXPECT_EQ(_store.GetInt("k", 0), 2);
+    ASSERT_TRUE(_store.SetString("k", "two"));
+    EXPECT_EQ(_store.GetInt("k", 9), 9);
+    EXPECT_EQ(_store.GetString("k", ""), "two");
+}
+
+// Kept in a single process lifetime the store could cheat with an open transaction; a process that
+// dies right after the write shows what really reached the disk.
+TEST_F(StoreTest, WriteSurvivesTheProcessDyingRightAfterIt) {
+    _store.Close();
+    const fs::path dir = _dir.Path();
+    EXPECT_EXIT(
+        {
+            SqliteStore store;
+            if (!store.Open(dir) || !store.SetInt("CurrentLevelLogicalIndex", 5)) std::_Exit(1);
+            std::_Exit(0);  // no destructors, no close
+        },
+        testing::ExitedWithCode(0), "");
+    SqliteStore after;
+    ASSERT_TRUE(after.Open(dir));
+    EXPECT_EQ(after.GetInt("CurrentLevelLogicalIndex", 0), 5);
+}
+
+TEST_F(StoreTest, WriteIsCommittedWhileTheStoreStaysOpen) {
+    ASSERT_TRUE(_store.SetInt("CurHatIndex", 3));
+    RawDb other(File());
+    EXPECT_EQ(other.Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(other.Column("SELECT value FROM entries WHERE key = 'CurHatIndex'"),
+              std::vector<std::string>{"3"});
+    ASSERT_TRUE(_store.SetInt("CurHatIndex", 4));
+    EXPECT_EQ(other.Column("SELECT value FROM entries WHERE key = 'CurHatIndex'"),
+              std::vector<std::string>{"4"});
+}
+
+TEST_F(StoreTest, KeysAreStoredVerbatim) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "\"quoted\"",
+        "a; DROP TABLE entries; --",
+        "x' OR '1'='1",
+        "%_*?",
+        "",
+        " padded ",
+        "IsTutorialDone",
+        "istutorialdone",
+        "tab\tand\nnewline",
+        "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(_store.SetInt(keys[i], static_cast<int>(i)));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(_store.GetInt(keys[i], -1), static_cast<int>(i)) << keys[i];
+    RawDb other(File());
+    const std::vector<std::string> stored = other.Column("SELECT key FROM entries");
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()),
+              std::set<std::string>(keys.begin(), keys.end()));
+    EXPECT_FALSE(_store.HasKey("IsTutorialDone "));
+    ASSERT_TRUE(_store.SetInt(std::string_view(), 99));  // an empty view without storage is still ""
+    EXPECT_EQ(_store.GetInt("", -1), 99);
+}
+
+TEST_F(StoreTest, ReadingAnotherKindGivesTheDefault) {
+    ASSERT_TRUE(_store.SetInt("int", 5));
+    ASSERT_TRUE(_store.SetFloat("float", 5.0f));
+    ASSERT_TRUE(_store.SetString("string", "5"));
+    EXPECT_EQ(_store.GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(_store.GetString("int", "def"), "def");
+    EXPECT_EQ(_store.GetInt("float", -1), -1);
+    EXPECT_EQ(_store.GetString("float", "def"), "def");
+    EXPECT_EQ(_store.GetInt("string", -1), -1);
+    EXPECT_EQ(_store.GetFloat("string", -1.0f), -1.0f);
+    for (const char* key : {"int", "float", "string"}) EXPECT_TRUE(_store.HasKey(key)) << key;
+    EXPECT_FALSE(_store.HasKey("missing"));
+    EXPECT_EQ(_store.GetInt("missing", INT_MIN), INT_MIN);
+}
+
+// Rows written by someone else (an older build, a hand edit) that do not fit the kind read.
+TEST_F(StoreTest, ValuesOutOfRangeOrOfTheWrongTypeGiveTheDefault) {
+    {
+        RawDb other(File());
+        other.Exec(
+            "INSERT INTO entries VALUES ('big', 'int', 4294967296), ('text int', 'int', 'seven'),"
+            " ('huge float', 'float', 1e300), ('blob string', 'string', x'00ff'), ('int float', 'float', 3)");
+    }
+    EXPECT_EQ(_store.GetInt("big", -1), -1);
+    EXPECT_EQ(_store.GetInt("text int", -1), -1);
+    EXPECT_EQ(_store.GetFloat("huge float", -1.0f), -1.0f);
+    EXPECT_EQ(_store.GetString("blob string", "def"), "def");
+    EXPECT_EQ(_store.GetFloat("int float", -1.0f), 3.0f);
+}
+
+// Another process holding the write lock makes our write fail for real.
+TEST_F(StoreTest, FailedWriteIsLoggedAndNotReportedAsSaved) {
+    RawDb other(File());
+    other.Exec("BEGIN IMMEDIATE");
+    EXPECT_FALSE(_store.SetInt("NextHatProgressPercent", 50));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "NextHatProgressPercent"));
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(_store.GetInt("NextHatProgressPercent", 0), 0);
+    EXPECT_TRUE(_store.SetInt("NextHatProgressPercent", 50));
+}
+
+TEST(StoreSetupTest, UnwritableDirectoryGivesAClearErrorAndDefaults) {
+    const TempDir dir;
+    WriteBytes(dir / "not-a-dir", "a file where the data directory should go");
+    const fs::path wanted = dir / "not-a-dir" / "belly-rumble";
+    LogCapture log;
+    SqliteStore store;
+    EXPECT_FALSE(store.Open(wanted));
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, wanted.string()));
+    EXPECT_EQ(store.GetInt("CurHatIndex", 2), 2);
+    EXPECT_FALSE(store.HasKey("CurHatIndex"));
+    log.Clear();
+    EXPECT_FALSE(store.SetInt("CurHatIndex", 3));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CurHatIndex"));
+}
+
+TEST(StoreSetupTest, MissingDirectoryIsCreated) {
+    const TempDir dir;
+    SqliteStore store;
+    ASSERT_TRUE(store.Open(dir / "a" / "b"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "a" / "b" / "store.sqlite3"));
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(const fs::path& file);
+};
+
+void Garbage(const fs::path& file) {
+    WriteBytes(file, std::string(5000, '\x5a'));
+}
+
+void GarbageWithStaleJournal(const fs::path& file) {
+    Garbage(file);
+    WriteBytes(file.string() + "-wal", std::string(3000, '\x11'));
+}
+
+void ForeignSchema(const fs::path& file) {
+    RawDb other(file);
+    other.Exec("CREATE TABLE entries (name TEXT, amount INTEGER)");
+}
+
+void DirectoryInItsPlace(const fs::path& file) {
+    fs::create_directory(file);
+}
+
+// A real store spanning many pages, with one page in the middle overwritten.
+void DamagedPage(const fs::path& file) {
+    {
+        SqliteStore store;
+        store.Open(file.parent_path());
+        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 5u * 4096u);
+    for (std::size_t i = 3 * 4096 + 8; i < 3 * 4096 + 2000; ++i) bytes[i] = '\x7f';
+    WriteBytes(file, bytes);
+}
+
+class StoreDamageTest : public testing::TestWithParam<Damage> {};
+
+TEST_P(StoreDamageTest, UnusableFileIsMovedAsideAndPlayStartsFromDefaults) {
+    const TempDir dir;
+    const fs::path file = dir / "store.sqlite3";
+    GetParam().apply(file);
+    const bool wasFile = fs::is_regular_file(file);
+    const std::string original = wasFile ? ReadBytes(file) : "";
+
+    LogCapture log;
+    SqliteStore store;
+    ASSERT_TRUE(store.Open(dir.Path()));
+
+    const std::vector<fs::path> aside = AsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    if (wasFile) {
+        EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the moved file is not the original";
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, aside[0].string()));
+
+    EXPECT_FALSE(store.HasKey("key1"));
+    EXPECT_EQ(store.GetInt("CurHatIndex", 0), 0);
+    ASSERT_TRUE(store.SetInt("CurHatIndex", 2));
+    store.Close();
+    SqliteStore reopened;
+    ASSERT_TRUE(reopened.Open(dir.Path()));
+    EXPECT_EQ(reopened.GetInt("CurHatIndex", 0), 2);
+    EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, StoreDamageTest,
+    testing::Values(Damage{"Garbage", Garbage}, Damage{"GarbageWithStaleJournal", GarbageWithStaleJournal},
+                    Damage{"ForeignSchema", ForeignSchema},
+                    Damage{"DirectoryInItsPlace", DirectoryInItsPlace}, Damage{"DamagedPage", DamagedPage}),
+    [](const testing::TestParamInfo<Damage>& damage) { return std::string(damage.param.name); });
+
+// The journal of a bad file goes with it: replayed into the fresh store it would bring the damage
+// (or a stranger's values) back.
+TEST(StoreSetupTest, StaleJournalMovesAsideWithItsFile) {
+    const TempDir dir;
+    GarbageWithStaleJournal(dir / "store.sqlite3");
+    LogCapture log;
+    SqliteStore store;
+    ASSERT_TRUE(store.Open(dir.Path()));
+    const std::vector<fs::path> aside = AsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0].string() + "-wal") == std::string(3000, '\x11'))
+        << "the journal was not kept";
+}
+
+TEST(StoreSetupTest, SecondDamageKeepsTheFirstMovedAsideFile) {
+    const TempDir dir;
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        WriteBytes(dir / "store.sqlite3", "round " + std::to_string(round) + std::string(2000, '#'));
+        SqliteStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+    }
+    EXPECT_EQ(AsideFiles(dir.Path()).size(), 2u);
+}
+
+TEST(StoreInstallTest, StoreFunctionsUseTheInstalledStoreOnly) {
+    const TempDir dir;
+    LogCapture log;
+    {
+        SqliteStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        SqliteStore::Install(&store);
+        Store::SetInt("IsTutorialDone", 1);
+        Store::SetFloat("f", 0.5f);
+        Store::SetString("s", "text");
+        EXPECT_EQ(store.GetInt("IsTutorialDone", 0), 1);
+        EXPECT_EQ(Store::GetFloat("f", 0.0f), 0.5f);
+        EXPECT_EQ(Store::GetString("s", ""), "text");
+        EXPECT_TRUE(Store::HasKey("IsTutorialDone"));
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    // The destroyed store took itself out: no dangling store behind Store::.
+    EXPECT_EQ(SqliteStore::Current(), nullptr);
+    EXPECT_EQ(Store::GetInt("IsTutorialDone", 0), 0);
+    EXPECT_FALSE(Store::HasKey("IsTutorialDone"));
+    Store::SetInt("IsTutorialDone", 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "IsTutorialDone"));
+}
+
+// Sets or clears one environment variable for the length of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+struct DirectoryCase {
+    const char* dataHome;
+    const char* home;
+    const char* expected;
+};
+
+class DefaultDirectoryTest : public testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(DefaultDirectoryTest, FollowsTheXdgRules) {
+    const ScopedEnv dataHome("XDG_DATA_HOME", GetParam().dataHome);
+    const ScopedEnv home("HOME", GetParam().home);
+    EXPECT_EQ(SqliteStore::DefaultDirectory(), fs::path(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DefaultDirectoryTest,
+    testing::Values(DirectoryCase{"/data/xdg", "/home/p", "/data/xdg/belly-rumble"},
+                    DirectoryCase{nullptr, "/home/p", "/home/p/.local/share/belly-rumble"},
+                    DirectoryCase{"", "/home/p", "/home/p/.local/share/belly-rumble"},
+                    DirectoryCase{"relative/xdg", "/home/p", "/home/p/.local/share/belly-rumble"}));
+
+}  // namespace
