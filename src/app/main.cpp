@@ -1,19 +1,71 @@
-// belly-rumble: the game's executable. At this stage it runs the main scene headless and exits.
+// belly-rumble: the game's executable. For now it builds the game from the data folder and runs
+// the main scene headless for a number of frames, then exits.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Host.h"
+#include "runtime/data/DataLoader.h"
+
+namespace {
+
+struct AppOptions {
+    int frames = 60;
+    std::filesystem::path gameData = BR_DATA_DIR;
+    std::filesystem::path userData;  // empty: the user's data directory
+    std::optional<uint64_t> seed;
+};
+
+bool ParseArguments(int argc, char** argv, AppOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") continue;  // the only mode so far
+        if (arg == "--frames" && hasValue) {
+            options.frames = std::stoi(argv[++i]);
+        } else if (arg == "--data-dir" && hasValue) {
+            options.userData = argv[++i];
+        } else if (arg == "--game-data" && hasValue) {
+            options.gameData = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = std::stoull(argv[++i]);
+        } else {
+            std::fprintf(stderr, "belly-rumble: unknown or incomplete option '%s'\n", arg.c_str());
+            std::fprintf(stderr, "usage: belly-rumble [--headless] [--frames N] [--seed S] [--data-dir DIR] [--game-data DIR]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::stoi(argv[++i]);
+    AppOptions app;
+    try {
+        if (!ParseArguments(argc, argv, app)) return 2;
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "belly-rumble: a number was expected after an option\n");
+        return 2;
     }
+
     HostOptions options;
-    options.openStore = false;
+    options.dataDirectory = app.userData;
+    options.seed = app.seed;
     Host host(options);
-    host.Frames(frames, 1.0f / 60.0f);
-    std::printf("belly-rumble: ran %d frames headless\n", frames);
+
+    DataLoader loader(app.gameData);
+    std::vector<LoadError> errors;
+    const bool loaded = loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors);
+    if (!loaded || !host.Scenes().Has(0)) {
+        std::fprintf(stderr, "belly-rumble: the game data in %s has problems (see above)\n", app.gameData.c_str());
+        return 1;
+    }
+    host.Scenes().LoadAdditive(0);
+    host.Frames(app.frames, 1.0f / 60.0f);
+    std::printf("belly-rumble: ran %d frames headless\n", app.frames);
     return 0;
 }

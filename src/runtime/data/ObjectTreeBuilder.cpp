@@ -1,0 +1,295 @@
+#include "runtime/data/ObjectTreeBuilder.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Reflection.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "runtime/data/DataContext.h"
+#include "runtime/data/DataLibrary.h"
+
+namespace {
+using Keys = std::span<const std::string_view>;
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                            "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template", "name",     "tag",   "active",
+                                              "position", "rotation", "scale", "overrides"};
+constexpr std::string_view kOverrideKeys[] = {"object", "component", "fields"};
+
+bool Contains(Keys keys, std::string_view key) {
+    for (std::string_view k : keys)
+        if (k == key) return true;
+    return false;
+}
+
+std::string Join(Keys keys) {
+    std::string text;
+    for (std::string_view k : keys) text += (text.empty() ? "" : ", ") + std::string(k);
+    return text;
+}
+
+std::string FieldList(const TypeInfo& info) {
+    if (info.fields.empty()) return "(" + info.name + " has no fields)";
+    std::string text;
+    for (const FieldInfo& f : info.fields) text += (text.empty() ? "" : ", ") + f.name;
+    return "(" + info.name + " has: " + text + ")";
+}
+
+const std::string* NameOf(const DataNode& entry) {
+    const DataNode* name = entry.Find("name");
+    return name && name->IsScalar() && !name->scalar.empty() ? &name->scalar : nullptr;
+}
+
+template <class T>
+bool ReadValue(const DataNode& node, T& out, DataContext& context) {
+    static const FieldInfo kAnyField;
+    return FieldCodec<T>::Load(out, node, context, kAnyField);
+}
+}  // namespace
+
+// ---- pass one: objects, components, instances ----------------------------------------------------
+
+void ObjectTreeBuilder::BuildList(const DataNode& list, Transform* parent) {
+    if (list.IsNull()) return;
+    if (!list.IsList()) {
+        _context.SetPlace(parent ? &parent->GetSceneObject() : nullptr);
+        _context.Error(list, "expected a list of object entries, got " + list.Describe());
+        return;
+    }
+    for (const DataNode& entry : list.items) BuildEntry(entry, parent);
+}
+
+SceneObject* ObjectTreeBuilder::BuildEntry(const DataNode& entry, Transform* parent) {
+    const std::string* name = entry.IsMap() ? NameOf(entry) : nullptr;
+    const DataNode* templateName = entry.IsMap() ? entry.Find("template") : nullptr;
+    const bool instance = templateName != nullptr;
+    // A copy keeps its template's name unless the entry renames it.
+    const std::string shown = name                                   ? *name
+                              : instance && templateName->IsScalar() ? templateName->scalar
+                                                                     : "?";
+    _context.SetPlace(_context.PathFor(parent, shown));
+    if (!entry.IsMap()) {
+        _context.Error(entry, "expected an object entry (a map), got " + entry.Describe());
+        return nullptr;
+    }
+    CheckEntryKeys(entry, instance);
+    if (instance) return BuildInstance(entry, parent);
+    // Without a name the object is still built, so that the rest of its entry is checked too.
+    if (!name) _context.Error(entry, "an object entry needs a 'name'");
+    SceneObject* object = SceneObject::Create(name ? *name : "?", parent);
+    if (!parent) _context.AddRoot(*object);
+    FillPlain(*object, entry);
+    return object;
+}
+
+void ObjectTreeBuilder::BuildOnto(SceneObject& object, const DataNode& entry) {
+    _context.SetPlace(&object);
+    if (!entry.IsMap()) {
+        _context.Error(entry, "expected an object entry (a map), got " + entry.Describe());
+        return;
+    }
+    CheckEntryKeys(entry, false);
+    FillPlain(object, entry);
+}
+
+void ObjectTreeBuilder::CheckEntryKeys(const DataNode& entry, bool instance) {
+    const Keys allowed = instance ? Keys(kInstanceKeys) : Keys(kObjectKeys);
+    const std::string what = instance ? "a template instance" : "an object entry";
+    for (const auto& [key, value] : entry.entries)
+        if (!Contains(allowed, key))
+            _context.ErrorAtKey(
+                value, "unknown key '" + key + "' in " + what + " (it takes: " + Join(allowed) + ")");
+}
+
+SceneObject* ObjectTreeBuilder::BuildInstance(const DataNode& entry, Transform* parent) {
+    const DataNode& templateName = *entry.Find("template");
+    if (!templateName.IsScalar() || templateName.scalar.empty()) {
+        _context.Error(templateName, "expected a template name, got " + templateName.Describe());
+        return nullptr;
+    }
+    std::string why;
+    SceneObject* original =
+        _context.Library().TemplateForInstance(templateName.scalar, _context.Errors(), why);
+    if (!original) {
+        _context.Error(templateName, why);
+        return nullptr;
+    }
+    SceneObject* copy = parent ? Instantiate(*original, parent, false) : Instantiate(*original);
+    if (const std::string* name = NameOf(entry)) copy->SetName(*name);
+    if (!parent) _context.AddRoot(*copy);
+    ApplyCommon(*copy, entry);
+    copy->VisitSubtree(true, [&](const SceneObject& o) {
+        for (const auto& c : o.Components()) _origins[c.get()] = &entry;
+        return true;
+    });
+    if (const DataNode* overrides = entry.Find("overrides")) _overrideJobs.push_back({copy, overrides});
+    return copy;
+}
+
+void ObjectTreeBuilder::FillPlain(SceneObject& object, const DataNode& entry) {
+    ApplyCommon(object, entry);
+    if (const DataNode* components = entry.Find("components")) AddComponents(object, *components);
+    if (const DataNode* children = entry.Find("children")) BuildList(*children, &object.GetTransform());
+}
+
+void ObjectTreeBuilder::ApplyCommon(SceneObject& object, const DataNode& entry) {
+    Transform& t = object.GetTransform();
+    if (const DataNode* tag = entry.Find("tag")) {
+        _context.SetPlace(&object, "", "tag");
+        if (tag->IsScalar() && !tag->scalar.empty())
+            object.SetTag(tag->scalar);
+        else
+            _context.Error(*tag, "expected a tag, got " + tag->Describe());
+    }
+    bool active = true;
+    if (const DataNode* node = entry.Find("active")) {
+        _context.SetPlace(&object, "", "active");
+        if (ReadValue(*node, active, _context)) object.SetActive(active);
+    }
+    Vec3 v;
+    if (const DataNode* node = entry.Find("position")) {
+        _context.SetPlace(&object, "", "position");
+        if (ReadValue(*node, v, _context)) t.SetLocalPosition(v);
+    }
+    Quat q;
+    if (const DataNode* node = entry.Find("rotation")) {
+        _context.SetPlace(&object, "", "rotation");
+        if (ReadValue(*node, q, _context)) t.SetLocalRotation(q);
+    }
+    if (const DataNode* node = entry.Find("scale")) {
+        _context.SetPlace(&object, "", "scale");
+        if (ReadValue(*node, v, _context)) t.SetLocalScale(v);
+    }
+}
+
+void ObjectTreeBuilder::AddComponents(SceneObject& object, const DataNode& list) {
+    if (list.IsNull()) return;
+    if (!list.IsList()) {
+        _context.SetPlace(&object, "", "components");
+        _context.Error(list, "expected a list of components, got " + list.Describe());
+        return;
+    }
+    for (const DataNode& entry : list.items) AddComponent(object, entry);
+}
+
+void ObjectTreeBuilder::AddComponent(SceneObject& object, const DataNode& entry) {
+    _context.SetPlace(&object);
+    const DataNode* type = entry.IsMap() ? entry.Find("type") : nullptr;
+    if (!type || !type->IsScalar() || type->scalar.empty()) {
+        _context.Error(entry, "a component entry starts with 'type: ClassName'");
+        return;
+    }
+    _context.SetPlace(&object, type->scalar);
+    if (type->scalar == "Transform") {
+        _context.Error(
+            *type, "every object has its Transform already; give the object position, rotation and scale");
+        return;
+    }
+    const TypeInfo* info = TypeRegistry::Find(type->scalar);
+    if (!info) {
+        _context.Error(*type, "unknown component type '" + type->scalar + "'");
+        return;
+    }
+    Component* component = object.AddComponent(info->create());
+    _fieldJobs.push_back({&object, component, &entry});
+    _origins[component] = &entry;
+}
+
+// ---- pass two: fields ----------------------------------------------------------------------------
+
+void ObjectTreeBuilder::SetFields() {
+    for (const FieldJob& job : _fieldJobs) ApplyFields(*job.holder, *job.component, *job.fields);
+    for (const OverrideJob& job : _overrideJobs) ApplyOverrides(job);
+}
+
+void ObjectTreeBuilder::ApplyFields(SceneObject& holder, Component& component, const DataNode& fields) {
+    const TypeInfo& info = *component.GetTypeInfo();
+    for (const auto& [key, value] : fields.entries) {
+        if (key == "type") continue;
+        _context.SetPlace(&holder, info.name, key);
+        const FieldInfo* field = info.FindField(key);
+        if (!field) {
+            _context.ErrorAtKey(value, "unknown field '" + key + "' " + FieldList(info));
+            continue;
+        }
+        field->load(component, value, _context, *field);
+    }
+}
+
+void ObjectTreeBuilder::ApplyOverrides(const OverrideJob& job) {
+    _context.SetPlace(job.instance, "", "overrides");
+    if (job.overrides->IsNull()) return;
+    if (!job.overrides->IsList()) {
+        _context.Error(*job.overrides, "expected a list of overrides, got " + job.overrides->Describe());
+        return;
+    }
+    for (const DataNode& entry : job.overrides->items) ApplyOverride(*job.instance, entry);
+}
+
+void ObjectTreeBuilder::ApplyOverride(SceneObject& instance, const DataNode& entry) {
+    _context.SetPlace(&instance, "", "overrides");
+    if (!entry.IsMap()) {
+        _context.Error(entry,
+                       "expected {object: path, component: Type, fields: {...}}, got " + entry.Describe());
+        return;
+    }
+    for (const auto& [key, value] : entry.entries)
+        if (!Contains(kOverrideKeys, key))
+            _context.ErrorAtKey(
+                value, "unknown key '" + key + "' in an override (it takes: " + Join(kOverrideKeys) + ")");
+    const DataNode* path = entry.Find("object");
+    const std::string where = path && path->IsScalar() ? path->scalar : ".";
+    SceneObject* target = DataContext::Below(instance, where);
+    if (!target) {
+        _context.Error(path ? *path : entry, "no object at '" + where + "' inside this instance");
+        return;
+    }
+    const DataNode* type = entry.Find("component");
+    const DataNode* fields = entry.Find("fields");
+    if (!type || !type->IsScalar()) {
+        _context.Error(type ? *type : entry, "an override names the component whose fields it changes");
+        return;
+    }
+    Component* component = nullptr;
+    for (const auto& c : target->Components())
+        if (!component && !c->IsDestroyed() && c->GetTypeInfo() && c->GetTypeInfo()->name == type->scalar)
+            component = c.get();
+    if (!component) {
+        _context.SetPlace(target, type->scalar);
+        _context.Error(*type, "'" + target->Name() + "' has no component '" + type->scalar + "'");
+        return;
+    }
+    _origins[component] = &entry;
+    if (!fields || fields->IsNull()) return;
+    if (!fields->IsMap()) {
+        _context.SetPlace(target, type->scalar);
+        _context.Error(*fields, "expected a map of fields, got " + fields->Describe());
+        return;
+    }
+    ApplyFields(*target, *component, *fields);
+}
+
+// ---- pass three: required values -----------------------------------------------------------------
+
+void ObjectTreeBuilder::CheckRequired() {
+    for (SceneObject* root : _context.Roots()) {
+        root->VisitSubtree(true, [&](const SceneObject& object) {
+            for (const auto& c : object.Components()) {
+                const TypeInfo* info = c->GetTypeInfo();
+                if (!info || c->IsDestroyed()) continue;
+                for (const FieldInfo& field : info->fields) {
+                    if (!field.required || !field.isSet || field.isSet(*c)) continue;
+                    auto origin = _origins.find(c.get());
+                    _context.SetPlace(_context.PathOf(object), info->name, field.name);
+                    const DataNode fallback;
+                    _context.Error(origin != _origins.end() ? *origin->second : fallback,
+                                   "missing required reference: '" + field.name + "' must name something");
+                }
+            }
+            return true;
+        });
+    }
+}

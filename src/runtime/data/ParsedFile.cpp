@@ -1,0 +1,114 @@
+#include "runtime/data/ParsedFile.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+struct YamlConverter {
+    ParsedFile& file;
+    std::vector<LoadError>& errors;
+
+    static void Place(DataNode& out, const YAML::Mark& mark) {
+        if (mark.is_null()) return;
+        out.line = mark.line + 1;
+        out.column = mark.column + 1;
+    }
+
+    void Convert(const YAML::Node& in, DataNode& out) {
+        Place(out, in.Mark());
+        switch (in.Type()) {
+            case YAML::NodeType::Scalar:
+                out.kind = DataNode::Kind::Scalar;
+                out.scalar = in.Scalar();
+                out.quoted = in.Tag() != "?";  // plain scalars carry the non-specific tag "?"
+                break;
+            case YAML::NodeType::Sequence:
+                out.kind = DataNode::Kind::List;
+                out.items.reserve(in.size());
+                for (const YAML::Node& item : in) Convert(item, out.items.emplace_back());
+                break;
+            case YAML::NodeType::Map:
+                out.kind = DataNode::Kind::Map;
+                ConvertMap(in, out);
+                break;
+            default:
+                out.kind = DataNode::Kind::Null;
+                break;
+        }
+    }
+
+    void ConvertMap(const YAML::Node& in, DataNode& out) {
+        out.entries.reserve(in.size());
+        std::set<std::string, std::less<>> seen;
+        for (const auto& entry : in) {
+            const YAML::Node& keyNode = entry.first;
+            const std::string key = keyNode.IsScalar() ? keyNode.Scalar() : std::string("?");
+            const ParsedFile::Key place{key, keyNode.Mark().line + 1, keyNode.Mark().column + 1};
+            if (!seen.insert(key).second) {
+                ++file._problems;
+                ReportLoadError(errors, {file._name, place.line, place.column, "", "", key,
+                                         "key '" + key + "' is written twice in the same map"});
+            }
+            DataNode& value = out.entries.emplace_back(key, DataNode{}).second;
+            Convert(entry.second, value);
+            // An empty value's own mark lies on the next token; the key is where it was written.
+            if (value.IsNull() && (value.line != place.line || value.column < place.column)) {
+                value.line = place.line;
+                value.column = place.column;
+            }
+        }
+    }
+
+    // Once the tree stands (no value moves any more), notes where each map value's key was written.
+    void IndexKeys(const YAML::Node& in, const DataNode& out) {
+        if (in.IsSequence()) {
+            size_t i = 0;
+            for (const YAML::Node& item : in)
+                if (i < out.items.size()) IndexKeys(item, out.items[i++]);
+        } else if (in.IsMap()) {
+            size_t i = 0;
+            for (const auto& entry : in) {
+                if (i >= out.entries.size()) break;
+                const auto& [key, value] = out.entries[i++];
+                const YAML::Mark mark = entry.first.Mark();
+                file._keys.emplace(&value, ParsedFile::Key{key, mark.line + 1, mark.column + 1});
+                IndexKeys(entry.second, value);
+            }
+        }
+    }
+};
+
+std::unique_ptr<ParsedFile> ParsedFile::Parse(std::string_view text, std::string displayName,
+                                              std::vector<LoadError>& errors) {
+    std::unique_ptr<ParsedFile> file(new ParsedFile(std::move(displayName)));
+    try {
+        const YAML::Node root = YAML::Load(std::string(text));
+        YamlConverter converter{*file, errors};
+        converter.Convert(root, file->_root);
+        converter.IndexKeys(root, file->_root);
+    } catch (const YAML::Exception& e) {
+        ReportLoadError(errors, {file->_name, e.mark.line + 1, e.mark.column + 1, "", "", "",
+                                 "YAML syntax error: " + e.msg});
+        return nullptr;
+    }
+    return file;
+}
+
+std::unique_ptr<ParsedFile> ParsedFile::Read(const std::filesystem::path& path, std::string displayName,
+                                             std::vector<LoadError>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ReportLoadError(errors, {std::move(displayName), 0, 0, "", "", "", "cannot open the file"});
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), std::move(displayName), errors);
+}
+
+const ParsedFile::Key* ParsedFile::KeyOf(const DataNode& value) const {
+    auto it = _keys.find(&value);
+    return it == _keys.end() ? nullptr : &it->second;
+}

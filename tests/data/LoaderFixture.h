@@ -1,0 +1,58 @@
+#pragma once
+// A headless host with a data loader, and helpers to write data folders for the file-based paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LoaderTestTypes.h"
+#include "runtime/Host.h"
+#include "runtime/LogCapture.h"
+#include "runtime/data/DataLoader.h"
+#include "support/TempDir.h"
+
+inline HostOptions HeadlessHost() {
+    HostOptions options;
+    options.openStore = false;
+    return options;
+}
+
+// Every error of a list, one a line, for failure messages.
+inline std::string Listing(const std::vector<LoadError>& errors) {
+    std::string text;
+    for (const LoadError& e : errors) text += "  " + e.ToString() + "\n";
+    return text;
+}
+
+class LoaderTest : public ::testing::Test {
+protected:
+    LoaderTest() { CreationLog().clear(); }
+
+    // A live scene of the list, built by the loader from `yaml` the way a level load builds it.
+    Scene* LoadScene(std::string_view yaml, int index = 2, std::string name = "Level") {
+        host.Scenes().Register(index, name, [this, text = std::string(yaml)](Scene& scene) {
+            built = loader.BuildSceneFromText(text, "data/scenes/Level.yaml", scene, errors);
+        });
+        host.Scenes().LoadAdditive(index);
+        return host.Scenes().Loaded(index);
+    }
+
+    bool Template(std::string_view yaml, std::string file = "data/templates/Test.yaml") {
+        return loader.LoadTemplateFromText(yaml, std::move(file), errors);
+    }
+
+    static void Write(const std::filesystem::path& path, std::string_view text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    LogCapture log;  // keeps the expected errors off the console; tests read it
+    Host host{HeadlessHost()};
+    TempDir dir;
+    DataLoader loader{dir / "data"};
+    std::vector<LoadError> errors;
+    bool built = false;
+};
