@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/Math.h"
+#include "platform/Reflection.h"
+
+// A half-line in world space; `direction` has unit length.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A perspective camera looking along its object's +z, with its up along the object's +y, over
+// the whole screen (its aspect is the screen's).
+//
+// View coordinates: x and y run 0..1 over the visible screen from its lower-left corner, z is the
+// distance in front of the camera along its view axis. A point behind the camera comes out with
+// a negative z (and x and y mirrored through the centre), so callers test z before trusting x
+// and y; a point in the camera's own plane is treated as a hair in front of or behind it, which
+// keeps the result finite.
+class Camera final : public Component {
+public:
+    static void Describe(TypeBuilder<Camera>& type);
+
+    float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    float NearClipPlane() const { return _nearClipPlane; }
+    void SetNearClipPlane(float distance) { _nearClipPlane = distance; }
+    float FarClipPlane() const { return _farClipPlane; }
+    void SetFarClipPlane(float distance) { _farClipPlane = distance; }
+    // Cameras draw in order of depth, lower first.
+    int Depth() const { return _depth; }
+    void SetDepth(int depth) { _depth = depth; }
+    // Width over height of the screen (1 while the screen has no area).
+    float Aspect() const;
+
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    // Pixels from the lower-left corner of the screen; z as for view coordinates.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    // The world point at view coordinates (x, y) and distance z in front of the camera.
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    // From the camera through the screen point.
+    Ray ScreenPointToRay(Vec2 screenPoint) const;
+    Ray ViewportPointToRay(Vec2 viewportPoint) const;
+
+    // The camera the game is drawn through: the active camera tagged "MainCamera", else the
+    // active camera with the lowest depth; null when there is none.
+    static Camera* Main();
+
+private:
+    float TanHalfFov() const;
+
+    float _fieldOfView = 60.0f;
+    float _nearClipPlane = 0.3f;
+    float _farClipPlane = 1000.0f;
+    int _depth = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/Graphic.h"
+
+enum class TextAlignment { Left, Center, Right };
+
+// A line of text drawn in its rectangle (or, off any canvas, in the world at its object). Unlike
+// images, texts let presses through unless made a raycast target: labels sit over buttons and
+// over the joystick area.
+class Text final : public Graphic {
+public:
+    Text() : Graphic(false) {}
+    static void Describe(TypeBuilder<Text>& type);
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size; }
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold) { _bold = bold; }
+    TextAlignment Alignment() const { return _alignment; }
+    void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+
+private:
+    std::string _text;
+    float _fontSize = 24.0f;
+    bool _bold = false;
+    TextAlignment _alignment = TextAlignment::Center;
+};
+
+template <class E>
+struct EnumNames;
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::pair<TextAlignment, const char*> values[] = {
+        {TextAlignment::Left, "Left"},
+        {TextAlignment::Center, "Center"},
+        {TextAlignment::Right, "Right"},
+    };
+};

@@ -1,0 +1,21 @@
+// Pictures declared in data files: `kind: Picture`, with `shape`, `size` and `color`.
+#include <memory>
+
+#include "platform/Picture.h"
+#include "runtime/data/AssetKinds.h"
+
+namespace {
+
+std::shared_ptr<void> ReadPicture(const DataNode& entry, LoadContext& context) {
+    auto picture = std::make_shared<Picture>();
+    if (const DataNode* name = entry.Find("name"); name && name->IsScalar()) picture->name = name->scalar;
+    bool ok = AssetKinds::CheckKeys(entry, context, {"shape", "size", "color"});
+    ok = AssetKinds::Read(entry, "shape", picture->shape, context) && ok;
+    ok = AssetKinds::Read(entry, "size", picture->size, context) && ok;
+    ok = AssetKinds::Read(entry, "color", picture->color, context) && ok;
+    return ok ? std::static_pointer_cast<void>(picture) : nullptr;
+}
+
+[[maybe_unused]] const bool kPictureKind = (AssetKinds::Register(Picture::AssetKind, &ReadPicture), true);
+
+}  // namespace

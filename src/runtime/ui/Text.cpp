@@ -1,0 +1,12 @@
+#include "platform/Text.h"
+
+REGISTER_COMPONENT(Text);
+
+void Text::Describe(TypeBuilder<Text>& type) {
+    DescribeGraphic(type);
+    type.Field("text", &Text::_text)
+        .Field("fontSize", &Text::_fontSize)
+        .Range(0, 1000)
+        .Field("bold", &Text::_bold)
+        .Field("alignment", &Text::_alignment);
+}
