@@ -490,6 +490,25 @@ constexpr bool operator!=(Rgba p, Rgba q) {
     return !(p == q);
 }
 
+// Four floats, for shader parameters such as a hit position with a spare w.
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+
+    constexpr Vec4() = default;
+    constexpr Vec4(float xIn, float yIn, float zIn, float wIn) : x(xIn), y(yIn), z(zIn), w(wIn) {}
+    constexpr Vec4(Vec3 v, float wIn) : x(v.x), y(v.y), z(v.z), w(wIn) {}
+
+    constexpr Vec3 Xyz() const { return {x, y, z}; }
+};
+
+constexpr bool operator==(Vec4 p, Vec4 q) {
+    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z, dw = p.w - q.w;
+    return dx * dx + dy * dy + dz * dz + dw * dw < MathInternal::kNearZeroSqr;
+}
+constexpr bool operator!=(Vec4 p, Vec4 q) {
+    return !(p == q);
+}
+
 // Axis-aligned box, kept as centre and half sizes like collider bounds.
 struct Bounds {
     Vec3 center;

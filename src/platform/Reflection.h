@@ -55,16 +55,28 @@ struct FieldInfo {
     std::function<bool(const Component&)> isSet;
 };
 
+// A public method without arguments that data may call by name (animation events).
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;  // base class fields first
+    std::vector<MethodInfo> methods;
     int executionOrder = 0;
     std::function<std::unique_ptr<Component>()> create;
 
     const FieldInfo* FindField(std::string_view fieldName) const {
         for (const FieldInfo& f : fields)
             if (f.name == fieldName) return &f;
+        return nullptr;
+    }
+    const MethodInfo* FindMethod(std::string_view methodName) const {
+        for (const MethodInfo& m : methods)
+            if (m.name == methodName) return &m;
         return nullptr;
     }
 };
@@ -377,7 +389,15 @@ public:
         static_assert(std::is_base_of_v<B, C>);
         const TypeInfo& base = TypeInfoOf<B>();
         _info.fields.insert(_info.fields.end(), base.fields.begin(), base.fields.end());
+        _info.methods.insert(_info.methods.end(), base.methods.begin(), base.methods.end());
         _info.executionOrder = base.executionOrder;
+        return *this;
+    }
+    // Lets data call a public method by name, e.g. an animation event "PlayOnDie".
+    template <class Owner>
+    TypeBuilder& Method(const char* name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, C>, "method of another class");
+        _info.methods.push_back({name, [method](Component& c) { (static_cast<C&>(c).*method)(); }});
         return *this;
     }
     // Steps of this type run before (lower) or after (higher) those of types with the default 0.

@@ -1,0 +1,8 @@
+#include "platform/Rendering.h"
+
+REGISTER_COMPONENT(MeshRenderer);
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    DescribeMaterials(type);
+    type.Field("mesh", &MeshRenderer::_mesh);
+}

@@ -1,0 +1,16 @@
+#include "runtime/services/HapticsRecorder.h"
+
+#include "runtime/Host.h"
+#include "runtime/services/HapticsOutput.h"
+
+REGISTER_RUNTIME_SYSTEM(HapticsRecorder, 900);
+
+void HapticsRecorder::Pulse(HapticKind kind) {
+    _pulses.push_back(kind);
+    if (_output) _output->Pulse(kind);
+}
+
+void Haptics::Pulse(HapticKind kind) {
+    if (!Host::HasCurrent()) return;
+    if (HapticsRecorder* recorder = Host::Current().System<HapticsRecorder>()) recorder->Pulse(kind);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Receives every Haptics::Pulse of its host: keeps the kinds in order and hands each to the
+// plugged-in output, if any.
+
+#include <vector>
+
+#include "platform/Haptics.h"
+#include "runtime/RuntimeSystem.h"
+
+class HapticsOutput;
+
+class HapticsRecorder final : public RuntimeSystem {
+public:
+    void Pulse(HapticKind kind);
+
+    const std::vector<HapticKind>& Pulses() const { return _pulses; }
+    void Clear() { _pulses.clear(); }
+
+    // Not owned; null unplugs. The output must outlive the host or be unplugged first.
+    void SetOutput(HapticsOutput* output) { _output = output; }
+
+private:
+    std::vector<HapticKind> _pulses;
+    HapticsOutput* _output = nullptr;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// Receives every Audio::Play of its host: keeps the names in order (for tests and headless runs)
+// and hands each to the plugged-in output, if any.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/RuntimeSystem.h"
+
+class SoundOutput;
+
+class SoundRecorder final : public RuntimeSystem {
+public:
+    void Play(std::string_view soundName);
+
+    const std::vector<std::string>& Played() const { return _played; }
+    void Clear() { _played.clear(); }
+
+    // Not owned; null unplugs. The output must outlive the host or be unplugged first.
+    void SetOutput(SoundOutput* output) { _output = output; }
+
+private:
+    std::vector<std::string> _played;
+    SoundOutput* _output = nullptr;
+};

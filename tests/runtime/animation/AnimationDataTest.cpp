@@ -1,0 +1,159 @@
+// Animator graphs and clips as data assets, read by the real data loader, and their mistakes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Assets.h"
+#include "platform/SceneObject.h"
+#include "runtime/Host.h"
+#include "runtime/LogCapture.h"
+#include "runtime/animation/AnimationClip.h"
+#include "runtime/animation/AnimatorGraph.h"
+#include "runtime/data/DataLoader.h"
+#include "support/TempDir.h"
+
+namespace {
+
+HostOptions Headless() {
+    HostOptions options;
+    options.openStore = false;
+    return options;
+}
+
+std::string Listing(const std::vector<LoadError>& errors) {
+    std::string text;
+    for (const LoadError& e : errors) text += "  " + e.ToString() + "\n";
+    return text;
+}
+
+class AnimationDataTest : public ::testing::Test {
+protected:
+    bool LoadAssets(const std::string& yaml) {
+        return loader.LoadAssetsFromText(yaml, "data/assets/Anim.yaml", errors);
+    }
+
+    LogCapture log;
+    Host host{Headless()};
+    TempDir dir;
+    DataLoader loader{dir / "data"};
+    std::vector<LoadError> errors;
+};
+
+constexpr const char* kHeroAssets = R"(
+assets:
+  - kind: AnimatorGraph
+    name: DataHeroGraph
+    parameters:
+      - {name: Push, type: trigger}
+      - {name: Speed, type: float, default: 0.5}
+      - {name: Fat, type: bool, default: true}
+      - {name: Rank, type: int, default: 2}
+    states:
+      - {name: Idle, clip: DataBreathe}
+      - {name: Lunge, clip: Lunge, speed: 2}
+    transitions:
+      - {from: any, to: Lunge, when: [{param: Push, is: trigger}, {param: Fat, is: true}]}
+      - {from: Lunge, to: Idle, exitTime: 0.5}
+    clips:
+      - name: Lunge
+        length: 0.5
+        tracks:
+          - {path: Body, property: localPosition, keys: [[0, 0, 0, 0], [0.5, 0, 0, 2]]}
+  - kind: AnimationClip
+    name: DataBreathe
+    loop: true
+    tracks:
+      - {property: localScale, keys: [[0, 1, 1, 1], [1, 1.5, 1, 1.5]]}
+)";
+
+TEST_F(AnimationDataTest, AGraphAssetPlaysAsWritten) {
+    ASSERT_TRUE(LoadAssets(kHeroAssets)) << Listing(errors);
+    auto graph = Assets::Get<AnimatorGraph>("DataHeroGraph");
+    ASSERT_TRUE(graph);
+    SceneObject* hero = SceneObject::Create("Hero");
+    SceneObject* body = SceneObject::Create("Body", &hero->GetTransform());
+    Animator* a = hero->AddComponent<Animator>();
+    a->SetGraph(graph);
+    EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 0.5f);
+    EXPECT_TRUE(a->GetBool("Fat"));
+    EXPECT_EQ(a->GetInteger("Rank"), 2);
+
+    host.Frames(3, 0.25f);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    EXPECT_EQ(hero->GetTransform().LocalScale(), Vec3(1.25f, 1, 1.25f)) << "the clip from another asset";
+    a->SetTrigger("Push");
+    host.Frame(0.125f);
+    EXPECT_EQ(a->CurrentStateName(), "Lunge");
+    host.Frame(0.125f);
+    EXPECT_EQ(body->GetTransform().LocalPosition(), Vec3(0, 0, 1)) << "played at twice the speed";
+}
+
+TEST_F(AnimationDataTest, AnAnimatorInASceneFindsItsGraphByName) {
+    ASSERT_TRUE(LoadAssets(kHeroAssets)) << Listing(errors);
+    Scene* scene = host.World().NewScene(7, "Side", true);
+    ASSERT_TRUE(loader.BuildSceneFromText(R"(
+scene: Side
+objects:
+  - name: Hero
+    components: [{type: Animator, graph: DataHeroGraph}]
+)",
+                                          "data/scenes/Side.yaml", *scene, errors))
+        << Listing(errors);
+    Animator* a = scene->RootObjects().at(0)->GetComponent<Animator>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Graph(), Assets::Get<AnimatorGraph>("DataHeroGraph"));
+    EXPECT_TRUE(a->GetBool("Fat")) << "declared defaults arrive with the data field as well";
+    host.Frame(0.1f);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+}
+
+struct BadGraph {
+    const char* what;
+    const char* body;  // the graph entry after its kind and name
+    int line;          // where the error points in the file (the body starts on line 4); 0: anywhere
+    const char* message;
+};
+
+TEST_F(AnimationDataTest, MistakesInAGraphAreReportedWhereTheyAre) {
+    const BadGraph cases[] = {
+        {"unknown state", "    states: [{name: Idle}]\n    transitions: [{from: Idle, to: Run}]\n", 5,
+         "no state named 'Run'"},
+        {"undeclared parameter",
+         "    states: [{name: Idle}, {name: Run}]\n"
+         "    transitions:\n      - {from: Idle, to: Run, when: [{param: Move, greater: 0.1}]}\n",
+         6, "parameter 'Move' is not declared"},
+        {"test of the wrong kind",
+         "    parameters: [{name: Push, type: trigger}]\n"
+         "    states: [{name: Idle}, {name: Run}]\n"
+         "    transitions:\n      - {from: Idle, to: Run, when: [{param: Push, greater: 1}]}\n",
+         7, "'greater' does not apply to the trigger parameter 'Push'"},
+        {"unknown clip", "    states: [{name: Idle, clip: Nothing}]\n", 4, "no clip named 'Nothing'"},
+        {"unknown property",
+         "    states: [{name: Idle}]\n    clips:\n      - name: Wave\n"
+         "        tracks: [{property: wobble, keys: [[0, 1]]}]\n",
+         7, "no animated property named 'wobble'"},
+        {"key of the wrong width",
+         "    states: [{name: Idle}]\n    clips:\n      - name: Wave\n"
+         "        tracks: [{property: localScale, keys: [[0, 1, 1]]}]\n",
+         7, "a 'localScale' key is [time, 3 values]"},
+        {"no states", "    parameters: []\n", 0, "a graph needs at least one state"},
+        {"unknown key", "    states: [{name: Idle}]\n    entry: Idle\n", 5, "unknown key 'entry'"},
+        {"state named twice", "    states: [{name: Idle}, {name: Idle}]\n", 4, "state name 'Idle' is taken"},
+    };
+    for (const BadGraph& c : cases) {
+        errors.clear();
+        const std::string yaml = "assets:\n  - kind: AnimatorGraph\n    name: Bad\n" + std::string(c.body);
+        EXPECT_FALSE(LoadAssets(yaml)) << c.what;
+        ASSERT_FALSE(errors.empty()) << c.what;
+        const LoadError& e = errors.front();
+        EXPECT_NE(e.message.find(c.message), std::string::npos) << c.what << ":\n" << Listing(errors);
+        if (c.line > 0) {
+            EXPECT_EQ(e.line, c.line) << c.what << ":\n" << Listing(errors);
+        }
+        EXPECT_FALSE(Assets::Get<AnimatorGraph>("Bad")) << c.what << ": nothing is half-loaded";
+    }
+}
+
+}  // namespace
