@@ -76,6 +76,7 @@ private:
     friend class ObjectWorld;
     friend class SceneObject;
     friend struct ComponentAccess;
+    friend class ContactTracker;  // delivers contact reports
     void ScheduleCall(std::function<void()> call, float delay, const char* name);
 
     SceneObject* _sceneObject = nullptr;

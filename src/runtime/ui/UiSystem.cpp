@@ -37,6 +37,8 @@ void UiSystem::CanvasesInDrawingOrder(std::vector<Canvas*>& out) {
         Canvas* canvas = ref.Get();
         if (canvas && canvas->IsActiveAndCreated() && canvas->IsRoot()) out.push_back(canvas);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // Insertion keeps equal orders in registration order without stable_sort's temporary buffer:
+    // this runs every frame and must not allocate.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->SortingOrder() < out[j - 1]->SortingOrder(); --j) std::swap(out[j], out[j - 1]);
 }

@@ -1,0 +1,210 @@
+#include "runtime/physics/BodyProxy.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "runtime/physics/BulletMath.h"
+#include "runtime/physics/ColliderProxy.h"
+
+using BulletMath::FromBullet;
+using BulletMath::ToBullet;
+
+namespace {
+// A body with no mass would be static to the engine; this one is merely very light.
+constexpr float kMinMass = 1e-7f;
+}  // namespace
+
+BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity)
+    : _owner(owner), _world(world), _compound(std::make_unique<btCompoundShape>()) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, _compound.get());
+    // Drag is ours (it must allow values above 1), so the engine's damping stays off.
+    info.m_linearDamping = 0.0f;
+    info.m_angularDamping = 0.0f;
+    _body = std::make_unique<btRigidBody>(info);
+    _body->setUserPointer(this);
+    _body->setUserIndex(EngineTag::Body);
+    _body->forceActivationState(DISABLE_DEACTIVATION);
+    const Transform& t = owner.GetTransform();
+    const btTransform pose = ToBullet(t.Position(), t.Rotation());
+    _body->setWorldTransform(pose);
+    _body->setInterpolationWorldTransform(pose);
+    _syncedVersion = t.WorldVersion();
+    Configure(gravity);
+    _world.addRigidBody(_body.get(), EngineGroup::Moving, EngineGroup::Static | EngineGroup::Moving);
+    _body->setLinearVelocity(ToBullet(owner._velocity));
+    _body->setAngularVelocity(ToBullet(owner._angularVelocity));
+}
+
+BodyProxy::~BodyProxy() {
+    _owner._velocity = FromBullet(_body->getLinearVelocity());
+    _owner._angularVelocity = FromBullet(_body->getAngularVelocity());
+    _world.removeRigidBody(_body.get());
+}
+
+ColliderProxy* BodyProxy::SolidAt(int childIndex) const {
+    if (_direct) return _solids.front();  // the engine names no child index for a plain shape
+    if (childIndex < 0 || childIndex >= static_cast<int>(_solids.size())) return nullptr;
+    return _solids[static_cast<size_t>(childIndex)];
+}
+
+bool BodyProxy::Holds(const ColliderProxy& collider) const {
+    const int index = collider.ChildIndex();
+    return index >= 0 && index < static_cast<int>(_solids.size()) &&
+           _solids[static_cast<size_t>(index)] == &collider;
+}
+
+void BodyProxy::CollectColliders(std::vector<ColliderProxy*>& out) const {
+    out.insert(out.end(), _solids.begin(), _solids.end());
+    out.insert(out.end(), _triggers.begin(), _triggers.end());
+}
+
+// ---- attached colliders --------------------------------------------------------------------------
+
+void BodyProxy::AddSolid(ColliderProxy& collider) {
+    _compound->addChildShape(ToBullet(collider.LocalPosition(), collider.LocalRotation()),
+                             &collider.Shape().Get());
+    collider.SetChildIndex(static_cast<int>(_solids.size()));
+    _solids.push_back(&collider);
+    ChooseShape();
+    UpdateMass();
+}
+
+void BodyProxy::RemoveSolid(ColliderProxy& collider) {
+    if (!Holds(collider)) return;
+    const int index = collider.ChildIndex();
+    // The engine moves its last child into the gap; the list mirrors that so indices keep matching.
+    _compound->removeChildShapeByIndex(index);
+    _compound->recalculateLocalAabb();
+    _solids[static_cast<size_t>(index)] = _solids.back();
+    _solids.pop_back();
+    if (index < static_cast<int>(_solids.size())) _solids[static_cast<size_t>(index)]->SetChildIndex(index);
+    collider.SetChildIndex(-1);
+    ChooseShape();
+    UpdateMass();
+}
+
+void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {
+    if (!Holds(collider)) return;
+    const int index = collider.ChildIndex();
+    _compound->updateChildTransform(index, ToBullet(collider.LocalPosition(), collider.LocalRotation()),
+                                    true);
+    const bool wasDirect = _direct;
+    ChooseShape();
+    if (resized || wasDirect != _direct) UpdateMass();
+}
+
+namespace {
+bool AtOrigin(const ColliderProxy& c) {
+    const Quat q = c.LocalRotation();
+    return c.LocalPosition().SqrLength() < 1e-12f && std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) < 1e-6f;
+}
+}  // namespace
+
+void BodyProxy::ChooseShape() {
+    const bool direct = _solids.size() == 1 && AtOrigin(*_solids.front());
+    btCollisionShape* shape =
+        direct ? &_solids.front()->Shape().Get() : static_cast<btCollisionShape*>(_compound.get());
+    if (_body->getCollisionShape() == shape) {
+        _direct = direct;
+        return;
+    }
+    _direct = direct;
+    _body->setCollisionShape(shape);
+    // Pair algorithms are made for a pair of shape kinds; the next step makes fresh ones, and the
+    // contact goes on as long as the colliders still touch.
+    if (btBroadphaseProxy* handle = _body->getBroadphaseHandle())
+        _world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(handle,
+                                                                               _world.getDispatcher());
+}
+
+void BodyProxy::AddTrigger(ColliderProxy& collider) {
+    _triggers.push_back(&collider);
+}
+
+void BodyProxy::RemoveTrigger(ColliderProxy& collider) {
+    std::erase(_triggers, &collider);
+}
+
+// ---- settings ------------------------------------------------------------------------------------
+
+void BodyProxy::ApplySettings(Vec3 gravity) {
+    if (_owner._isKinematic == _kinematic) {
+        Configure(gravity);
+        return;
+    }
+    // The engine sorts bodies into moving and kinematic ones when they are added.
+    _world.removeRigidBody(_body.get());
+    Configure(gravity);
+    _world.addRigidBody(_body.get(), EngineGroup::Moving, EngineGroup::Static | EngineGroup::Moving);
+}
+
+void BodyProxy::Configure(Vec3 gravity) {
+    _kinematic = _owner._isKinematic;
+    int flags = _body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (_kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    _body->setCollisionFlags(flags);
+    _body->setLinearFactor(ToBullet(_owner.LinearLock()));
+    _body->setAngularFactor(ToBullet(_owner.AngularLock()));
+    UpdateMass();
+    const bool useGravity = _owner._useGravity && !_kinematic;
+    const int bodyFlags = _body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    _body->setFlags(useGravity ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    _body->setGravity(useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
+    _body->setLinearVelocity(_body->getLinearVelocity() * _body->getLinearFactor());
+    _body->setAngularVelocity(_body->getAngularVelocity() * _body->getAngularFactor());
+}
+
+void BodyProxy::UpdateMass() {
+    if (_kinematic) {
+        _body->setMassProps(0.0f, btVector3(0, 0, 0));
+        _body->updateInertiaTensor();
+        return;
+    }
+    const float mass = std::max(_owner._mass, kMinMass);
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a bare body turns like a small ball
+    if (!_solids.empty()) _body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    _body->setMassProps(mass, inertia);
+    _body->updateInertiaTensor();
+}
+
+// ---- the step ------------------------------------------------------------------------------------
+
+void BodyProxy::PushIfMoved() {
+    const Transform& t = _owner.GetTransform();
+    const uint64_t version = t.WorldVersion();
+    if (version == _syncedVersion) return;
+    _syncedVersion = version;
+    const btTransform pose = ToBullet(t.Position(), t.Rotation());
+    _body->setWorldTransform(pose);
+    // A kinematic body's velocity comes from how far it moved since the last step.
+    if (!_kinematic) _body->setInterpolationWorldTransform(pose);
+}
+
+void BodyProxy::MoveTriggers() {
+    for (ColliderProxy* trigger : _triggers) trigger->FollowBody(_body->getWorldTransform());
+}
+
+void BodyProxy::ApplyForces() {
+    if (!_kinematic) _body->applyCentralForce(ToBullet(_owner._pendingForce));
+    _owner._pendingForce = Vec3::Zero();
+}
+
+void BodyProxy::ApplyDrag(float step) {
+    if (_kinematic) return;
+    _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + _owner._drag * step));
+    _body->setAngularVelocity(_body->getAngularVelocity() / (1.0f + _owner._angularDrag * step));
+}
+
+void BodyProxy::Pull() {
+    if (_kinematic) return;
+    Transform& t = _owner.GetTransform();
+    const btTransform& pose = _body->getWorldTransform();
+    t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    _syncedVersion = t.WorldVersion();
+    for (ColliderProxy* c : _solids) c->MarkSynced();
+    for (ColliderProxy* c : _triggers) c->MarkSynced();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Physics.h"
+
+class ColliderProxy;
+class btCompoundShape;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+// The engine side of a Rigidbody while it is in the world: one engine body whose compound shape
+// holds the solid colliders that move with it. A body with a single collider at its own origin (a
+// character) uses that collider's shape directly: compound pairs allocate whenever they form, and
+// bodies meet and part all the time. Triggers on a body are separate engine objects that take its
+// pose before every step.
+class BodyProxy {
+public:
+    BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity);
+    // Leaves the world; the velocity stays on the component.
+    ~BodyProxy();
+    BodyProxy(const BodyProxy&) = delete;
+    BodyProxy& operator=(const BodyProxy&) = delete;
+
+    Rigidbody& Owner() const { return _owner; }
+    btRigidBody& Body() const { return *_body; }
+    bool IsKinematic() const { return _kinematic; }
+    ColliderProxy* SolidAt(int childIndex) const;
+    // Everything attached, solid colliders first.
+    void CollectColliders(std::vector<ColliderProxy*>& out) const;
+
+    void AddSolid(ColliderProxy& collider);
+    void RemoveSolid(ColliderProxy& collider);
+    void UpdateSolid(ColliderProxy& collider, bool resized);
+    void AddTrigger(ColliderProxy& collider);
+    void RemoveTrigger(ColliderProxy& collider);
+
+    // Mass, gravity, kinematic flag and locks from the component.
+    void ApplySettings(Vec3 gravity);
+
+    // ---- the step, in this order
+    void PushIfMoved();
+    void MoveTriggers();
+    void ApplyForces();
+    void ApplyDrag(float step);
+    void Pull();
+
+private:
+    bool Holds(const ColliderProxy& collider) const;
+    void UpdateMass();
+    void Configure(Vec3 gravity);
+    // Picks the compound or the single collider's own shape, after the solids changed.
+    void ChooseShape();
+
+    Rigidbody& _owner;
+    btDiscreteDynamicsWorld& _world;
+    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<btRigidBody> _body;
+    std::vector<ColliderProxy*> _solids;  // index = child index in the compound shape
+    std::vector<ColliderProxy*> _triggers;
+    uint64_t _syncedVersion = 0;
+    bool _kinematic = false;
+    bool _direct = false;  // the body uses _solids[0]'s shape instead of the compound
+};

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Physics.h"
+#include "runtime/physics/ColliderShape.h"
+
+class BodyProxy;
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btTransform;
+
+// What an engine object's user pointer points at, kept in its user index.
+namespace EngineTag {
+constexpr int Collider = 1;
+constexpr int Body = 2;
+}  // namespace EngineTag
+
+// Broadphase groups. Two statics never pair: they could neither push nor report anything.
+namespace EngineGroup {
+constexpr int Static = 1;
+constexpr int Moving = 2;
+}  // namespace EngineGroup
+
+// The engine side of one collider from the moment it enters the world. A solid collider on a body
+// is a child of the body's compound shape; any other collider is an engine object of its own
+// (static, or a trigger that follows its body). Each entry into the world makes a new proxy with a
+// new id, so contacts of a collider that comes back start fresh.
+class ColliderProxy {
+public:
+    ColliderProxy(Collider& collider, uint32_t id);
+    ~ColliderProxy();
+    ColliderProxy(const ColliderProxy&) = delete;
+    ColliderProxy& operator=(const ColliderProxy&) = delete;
+
+    // The engine object (and compound child index) a contact point names, back to its collider.
+    static ColliderProxy* FromEngine(const btCollisionObject& object, int childIndex);
+    // The body an engine object moves with, or null for a static one.
+    static const BodyProxy* BodyOf(const btCollisionObject& object);
+
+    Collider* Owner() const { return _collider; }  // null once it has left the world
+    bool InWorld() const { return _collider != nullptr; }
+    uint32_t Id() const { return _id; }
+    BodyProxy* Body() const { return _body; }
+    bool IsTrigger() const { return _trigger; }
+    bool IsAttached() const { return _attached; }
+    ColliderShape& Shape() { return _shape; }
+
+    void Attach(BodyProxy* body, btDiscreteDynamicsWorld& world);
+    void Detach(btDiscreteDynamicsWorld& world);
+    // Re-reads size and placement when the transform changed since the last sync, or when forced.
+    void Sync(btDiscreteDynamicsWorld& world, bool force);
+    // The transform moved with the body; nothing to push.
+    void MarkSynced();
+    // A trigger on a body takes the body's pose before every step.
+    void FollowBody(const btTransform& bodyPose);
+    void Retire(uint64_t step);
+    uint64_t RetiredStep() const { return _retiredStep; }
+
+    // Placement in the body's frame (for colliders on a body).
+    Vec3 LocalPosition() const { return _localPosition; }
+    Quat LocalRotation() const { return _localRotation; }
+    int ChildIndex() const { return _childIndex; }
+    void SetChildIndex(int index) { _childIndex = index; }
+    size_t ListIndex() const { return _listIndex; }
+    void SetListIndex(size_t index) { _listIndex = index; }
+
+private:
+    bool ReadTransform();
+    void MakeObject(btDiscreteDynamicsWorld& world);
+
+    Collider* _collider;
+    const uint32_t _id;
+    ColliderShape _shape;
+    BodyProxy* _body = nullptr;
+    std::unique_ptr<btCollisionObject> _object;
+    bool _trigger = false;
+    bool _attached = false;
+    int _childIndex = -1;
+    size_t _listIndex = 0;
+    uint64_t _syncedVersion = 0;
+    uint64_t _retiredStep = 0;
+    Vec3 _worldPosition;
+    Quat _worldRotation;
+    Vec3 _localPosition;
+    Quat _localRotation;
+};

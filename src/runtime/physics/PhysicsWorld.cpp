@@ -1,0 +1,230 @@
+#include "runtime/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <stdexcept>
+
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "runtime/physics/BodyProxy.h"
+#include "runtime/physics/BulletMath.h"
+#include "runtime/physics/ColliderProxy.h"
+#include "runtime/physics/EngineAllocations.h"
+
+REGISTER_RUNTIME_SYSTEM(PhysicsWorld, 100);
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+
+// Group test, and a body never touches its own colliders (a character's pick-up trigger sits on
+// the character).
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        const BodyProxy* b0 =
+            ColliderProxy::BodyOf(*static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const BodyProxy* b1 =
+            ColliderProxy::BodyOf(*static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !b0 || b0 != b1;
+    }
+};
+
+// A collider whose object is on its way out (deactivated, or under an object being destroyed).
+bool Leaving(const Collider& collider) {
+    const SceneObject& object = collider.GetSceneObject();
+    if (!object.ActiveInHierarchy()) return true;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (t->GetSceneObject().IsDestroyed()) return true;
+    return false;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Engine {
+    PairFilter filter;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+PhysicsWorld::PhysicsWorld() {
+    if (g_current) throw std::logic_error("only one physics world may exist at a time");
+    EngineAllocations::Install();
+    _engine = std::make_unique<Engine>();
+    g_current = this;
+    btDiscreteDynamicsWorld& world = _engine->world;
+    world.getPairCache()->setOverlapFilterCallback(&_engine->filter);
+    world.setGravity(BulletMath::ToBullet(_gravity));
+    // Statics are re-bounded when they move; moving objects every step anyway.
+    world.setForceUpdateAllAabbs(false);
+    // Resting bodies settle a little into what they rest on, so their contact stays touching
+    // instead of flickering around zero distance.
+    world.getSolverInfo().m_linearSlop = 0.005f;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    btDiscreteDynamicsWorld& world = World();
+    for (auto& c : _colliders) {
+        c->Detach(world);
+        c->Owner()->_proxy = nullptr;
+    }
+    _colliders.clear();
+    for (auto& b : _bodies) b->Owner()._proxy = nullptr;
+    _bodies.clear();
+    _retired.clear();
+    g_current = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_current;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::World() const {
+    return _engine->world;
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    _gravity = gravity;
+    World().setGravity(BulletMath::ToBullet(gravity));
+    for (auto& b : _bodies) b->ApplySettings(gravity);
+}
+
+// ---- the step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+    ++_step;
+    for (auto& b : _bodies) b->PushIfMoved();
+    SyncColliders();
+    for (auto& b : _bodies) {
+        b->MoveTriggers();
+        b->ApplyForces();
+    }
+    World().stepSimulation(dt, 0, dt);
+    for (auto& b : _bodies) {
+        b->ApplyDrag(dt);
+        b->Pull();
+    }
+    _contacts.Update(*World().getDispatcher());
+    FreeRetired();
+}
+
+void PhysicsWorld::SyncColliders() {
+    btDiscreteDynamicsWorld& world = World();
+    for (auto& c : _colliders) {
+        if (c->IsAttached()) {
+            c->Sync(world, false);
+        } else if (!Leaving(*c->Owner())) {
+            c->Attach(FindBodyFor(*c->Owner()), world);  // outlived a body that left
+        }
+    }
+}
+
+void PhysicsWorld::FreeRetired() {
+    // A collider retired during this step's reports may still be named by the pairs kept for the
+    // next diff; it goes one step later.
+    std::erase_if(_retired,
+                  [&](const std::unique_ptr<ColliderProxy>& c) { return c->RetiredStep() < _step; });
+}
+
+// ---- bodies --------------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body._proxy) return;
+    _bodies.push_back(std::make_unique<BodyProxy>(body, World(), _gravity));
+    body._proxy = _bodies.back().get();
+    AdoptColliders(*body._proxy);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    BodyProxy* proxy = body._proxy;
+    if (!proxy) return;
+    body._proxy = nullptr;  // so the colliders it leaves behind look past it
+    std::vector<ColliderProxy*> attached;
+    proxy->CollectColliders(attached);
+    btDiscreteDynamicsWorld& world = World();
+    for (ColliderProxy* c : attached) {
+        c->Detach(world);
+        if (!Leaving(*c->Owner())) c->Attach(FindBodyFor(*c->Owner()), world);
+    }
+    std::erase_if(_bodies, [&](const std::unique_ptr<BodyProxy>& b) { return b.get() == proxy; });
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
+    if (body._proxy) body._proxy->ApplySettings(_gravity);
+}
+
+BodyProxy* PhysicsWorld::FindBodyFor(const Collider& collider) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        if (const Rigidbody* body = t->GetSceneObject().GetComponent<Rigidbody>(); body && body->_proxy)
+            return body->_proxy;
+    return nullptr;
+}
+
+// Colliders already in the world below a new body move with it from now on (a body added after its
+// colliders, or nearer to them than the one they had).
+void PhysicsWorld::AdoptColliders(BodyProxy& body) {
+    const Transform& root = body.Owner().GetTransform();
+    btDiscreteDynamicsWorld& world = World();
+    for (auto& c : _colliders) {
+        const Transform& t = c->Owner()->GetTransform();
+        if (&t != &root && !t.IsChildOf(root)) continue;
+        if (FindBodyFor(*c->Owner()) != &body || c->Body() == &body) continue;
+        c->Detach(world);
+        c->Attach(&body, world);
+    }
+}
+
+// ---- colliders -----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider._proxy) return;
+    auto proxy = std::make_unique<ColliderProxy>(collider, ++_nextColliderId);
+    collider._proxy = proxy.get();
+    proxy->SetListIndex(_colliders.size());
+    proxy->Attach(FindBodyFor(collider), World());
+    _colliders.push_back(std::move(proxy));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ColliderProxy* proxy = collider._proxy;
+    if (!proxy) return;
+    collider._proxy = nullptr;
+    proxy->Detach(World());
+    proxy->Retire(_step);
+    const size_t index = proxy->ListIndex();
+    _retired.push_back(std::move(_colliders[index]));
+    _colliders[index] = std::move(_colliders.back());
+    _colliders.pop_back();
+    if (index < _colliders.size()) _colliders[index]->SetListIndex(index);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (collider._proxy) collider._proxy->Sync(World(), true);
+}
+
+void PhysicsWorld::TriggerChanged(Collider& collider) {
+    ColliderProxy* proxy = collider._proxy;
+    if (!proxy) return;
+    proxy->Detach(World());
+    proxy->Attach(FindBodyFor(collider), World());
+}
+
+// ---- the game's view -----------------------------------------------------------------------------
+
+namespace {
+PhysicsWorld& RunningWorld() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) return *world;
+    throw std::logic_error("no runtime host is running");
+}
+}  // namespace
+
+Vec3 Physics::Gravity() {
+    return RunningWorld().Gravity();
+}
+void Physics::SetGravity(Vec3 gravity) {
+    RunningWorld().SetGravity(gravity);
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Physics.h"
+#include "runtime/RuntimeSystem.h"
+#include "runtime/physics/ContactTracker.h"
+
+class BodyProxy;
+class ColliderProxy;
+class btDiscreteDynamicsWorld;
+
+// The physics of one host, on Bullet. Bodies and colliders enter it when their objects become
+// active and leave it when they are deactivated or destroyed. Each physics step pushes the
+// transforms that game code wrote, applies the pending forces, steps the engine by exactly one
+// step, applies drag, pulls the simulated bodies back into their transforms and reports contacts.
+class PhysicsWorld final : public RuntimeSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of the running host, or null when none runs.
+    static PhysicsWorld* Current();
+
+    void OnPhysicsStep(float dt) override;
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodySettingsChanged(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // Size, centre or trigger flag changed.
+    void ColliderChanged(Collider& collider);
+    void TriggerChanged(Collider& collider);
+
+    Vec3 Gravity() const { return _gravity; }
+    void SetGravity(Vec3 gravity);
+
+    size_t BodyCount() const { return _bodies.size(); }
+    size_t ColliderCount() const { return _colliders.size(); }
+
+private:
+    struct Engine;
+
+    btDiscreteDynamicsWorld& World() const;
+    BodyProxy* FindBodyFor(const Collider& collider) const;
+    void AdoptColliders(BodyProxy& body);
+    void SyncColliders();
+    void FreeRetired();
+
+    std::unique_ptr<Engine> _engine;
+    std::vector<std::unique_ptr<BodyProxy>> _bodies;
+    std::vector<std::unique_ptr<ColliderProxy>> _colliders;
+    std::vector<std::unique_ptr<ColliderProxy>> _retired;  // freed once no pair can name them
+    ContactTracker _contacts;
+    Vec3 _gravity{0.0f, -9.81f, 0.0f};
+    uint64_t _step = 0;
+    uint32_t _nextColliderId = 0;
+};

@@ -1,0 +1,148 @@
+// Where colliders are: scale, centre, rotation, static colliders moved by code, child colliders.
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+namespace physics_test {
+namespace {
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct BoundsCase {
+    const char* name;
+    Collider* (*make)(SceneObject&);
+    Vec3 parentScale;
+    Vec3 scale;
+    float yawDegrees;
+    Vec3 expectedCenter;  // the object sits at (1, 2, 3) under a parent at the origin
+    Vec3 expectedExtents;
+};
+
+Collider* Capsule(SceneObject& o) {
+    return o.AddComponent<CapsuleCollider>();
+}
+Collider* RaisedCapsule(SceneObject& o) {
+    auto* c = o.AddComponent<CapsuleCollider>();
+    c->SetCenter({0, 1, 0});
+    return c;
+}
+Collider* Sphere(SceneObject& o) {
+    return o.AddComponent<SphereCollider>();
+}
+Collider* LongBox(SceneObject& o) {
+    auto* c = o.AddComponent<BoxCollider>();
+    c->SetSize({1, 2, 4});
+    return c;
+}
+
+class ColliderBounds : public PhysicsTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(ColliderBounds, FollowTheObjectsWorldScaleAndRotation) {
+    const BoundsCase& c = GetParam();
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->GetTransform().SetLocalScale(c.parentScale);
+    SceneObject* o = SceneObject::Create("Shape", &parent->GetTransform());
+    o->GetTransform().SetPosition({1, 2, 3});
+    o->GetTransform().SetLocalScale(c.scale);
+    o->GetTransform().SetRotation(Quat::Euler(0, c.yawDegrees, 0));
+    const Collider* collider = c.make(*o);
+    const Bounds b = collider->WorldBounds();
+    ExpectNear(b.center, c.expectedCenter);
+    ExpectNear(b.extents, c.expectedExtents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColliderBounds,
+    ::testing::Values(
+        BoundsCase{"Capsule", Capsule, {1, 1, 1}, {1, 1, 1}, 0, {1, 2, 3}, {0.5f, 1, 0.5f}},
+        // The radius takes the larger of x and z; the height y; caps never shrink below the radius.
+        BoundsCase{"WideCapsule", Capsule, {1, 1, 1}, {2, 1, 1}, 0, {1, 2, 3}, {1, 1, 1}},
+        BoundsCase{"TallCapsule", Capsule, {1, 1, 1}, {1, 3, 1}, 0, {1, 2, 3}, {0.5f, 3, 0.5f}},
+        BoundsCase{"CapsuleUnderScaledParent", Capsule, {2, 2, 2}, {1, 1, 1}, 0, {1, 2, 3}, {1, 2, 1}},
+        BoundsCase{"CentreIsScaled", RaisedCapsule, {1, 1, 1}, {1, 2, 1}, 0, {1, 4, 3}, {0.5f, 2, 0.5f}},
+        BoundsCase{
+            "SphereTakesTheLargestAxis", Sphere, {1, 1, 1}, {1, -2, 3}, 0, {1, 2, 3}, {1.5f, 1.5f, 1.5f}},
+        BoundsCase{"Box", LongBox, {1, 1, 1}, {2, 2, 2}, 0, {1, 2, 3}, {1, 2, 4}},
+        BoundsCase{"TurnedBox", LongBox, {1, 1, 1}, {1, 1, 1}, 90, {1, 2, 3}, {2, 1, 0.5f}}),
+    CaseName());
+
+using ColliderPlacement = PhysicsTest;
+
+TEST_F(ColliderPlacement, TheEngineShapeTakesTheScaleInPlace) {
+    const Made post = MakeStaticSphere("Post", {0, 0, 0}, 0.5f);
+    const Made ball = MakeSphereBody("Ball", {1.2f, 0, 0}, 0.1f);
+    ball.body->SetIsKinematic(true);
+    host.PhysicsFrames(2);
+    EXPECT_TRUE(ball.probe->heard.empty());
+
+    post.object->GetTransform().SetLocalScale({2.5f, 1, 1});  // radius 1.25 reaches the ball
+    host.PhysicsFrames(2);
+    EXPECT_EQ(ball.probe->Count("begin"), 1);
+    EXPECT_EQ(post.probe->Count("begin"), 1);
+
+    post.object->GetTransform().SetLocalScale({1, 1, 1});
+    host.PhysicsFrames(2);
+    EXPECT_EQ(ball.probe->Count("end"), 1);
+}
+
+TEST_F(ColliderPlacement, AStaticColliderMovedByCodeIsHitAtItsNewPlace) {
+    const Made wall = MakeStaticBox("Wall", {10, 0, 0}, {1, 4, 4});
+    const Made ball = MakeSphereBody("Ball", {0, 0, 0}, 0.5f);
+    host.PhysicsFrames(2);
+    EXPECT_TRUE(ball.probe->heard.empty());
+
+    wall.object->GetTransform().SetPosition({0.9f, 0, 0});  // its face at 0.4 cuts into the ball
+    host.PhysicsFrames(1);
+    EXPECT_EQ(ball.probe->Count("begin"), 1);
+    EXPECT_EQ(wall.probe->Count("begin"), 1);
+    host.PhysicsFrames(5);
+    EXPECT_LT(ball.body->Velocity().x, 0.0f);  // pushed out, away from the wall
+    EXPECT_LT(ball.object->GetTransform().Position().x, 0.0f);
+}
+
+TEST_F(ColliderPlacement, AChildColliderMovesAndTurnsWithItsBody) {
+    const Made body = MakeCapsuleBody("Body", {0, 0, 0});
+    SceneObject* arm = SceneObject::Create("Arm", &body.object->GetTransform());
+    arm->GetTransform().SetLocalPosition({0, 0, 2});
+    auto* hand = arm->AddComponent<SphereCollider>();
+    hand->SetRadius(0.25f);
+    auto* handProbe = arm->AddComponent<ContactProbe>();
+    const Made target = MakeStaticSphere("Target", {2, 0, 0}, 0.5f, true);
+    host.PhysicsFrames(2);
+    EXPECT_TRUE(handProbe->heard.empty());
+
+    // A quarter turn to the right puts the arm's +z along world +x, onto the target.
+    body.object->GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+    host.PhysicsFrames(1);
+    ExpectNear(hand->WorldBounds().center, {2, 0, 0});
+    EXPECT_EQ(handProbe->Count("enter"), 1);
+    EXPECT_EQ(target.probe->Count("enter"), 1);
+    EXPECT_EQ(target.probe->Last("enter")->other, arm);
+
+    // Simulated motion carries the arm along too.
+    body.body->SetVelocity({0, 0, 5});
+    host.PhysicsFrames(20);
+    ExpectNear(hand->WorldBounds().center, {2, 0, 2}, 1e-3f);
+    EXPECT_EQ(handProbe->Count("leave"), 1);
+}
+
+TEST_F(ColliderPlacement, ABodyAddedAfterItsCollidersTakesThemAlong) {
+    SceneObject* o = SceneObject::Create("Late");
+    auto* sphere = o->AddComponent<SphereCollider>();
+    EXPECT_EQ(sphere->AttachedBody(), nullptr);
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    EXPECT_EQ(sphere->AttachedBody(), body);
+    const Made wall = MakeStaticBox("Wall", {2, 0, 0}, {1, 4, 4});
+    body->SetVelocity({5, 0, 0});
+    host.PhysicsFrames(20);
+    EXPECT_EQ(wall.probe->Count("begin"), 1);
+    EXPECT_NEAR(o->GetTransform().Position().x, 1.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
