@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 #include "runtime/RandomSource.h"
 #include "runtime/SqliteStore.h"
+#include "runtime/services/AnalyticsSink.h"
 
 namespace {
 Host* g_host = nullptr;
@@ -24,6 +25,9 @@ Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) 
     if (_options.seed) RandomSource::Seed(*_options.seed);
     if (_options.openStore && _services->store.Open(DataDirectory())) SqliteStore::Install(&_services->store);
     _systems = RuntimeSystems::MakeAll();
+    // Analytics lines go beside the store; tests that skip the store keep them in memory only.
+    if (_options.openStore)
+        if (auto* analytics = System<AnalyticsSink>()) analytics->OpenFile(DataDirectory() / AnalyticsSink::kFileName);
 }
 
 Host::~Host() {

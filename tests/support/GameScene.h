@@ -1,0 +1,41 @@
+#pragma once
+// Builds small level scenes for game tests from YAML text through the real data loader, so every
+// test also shows that its components load from data.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/Host.h"
+#include "runtime/data/DataLoader.h"
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    GameSceneTest();
+    ~GameSceneTest() override;
+
+    // Builds `yaml` (a scene file) into the default scene; fails the test on any load error.
+    void Build(std::string_view yaml);
+    // Registers a template from YAML text (a template file).
+    void AddTemplate(std::string_view yaml);
+
+    template <class T>
+    T* Find(std::string_view objectName) {
+        for (T* c : FindObjectsOfType<T>(true))
+            if (c->GetSceneObject().Name() == objectName) return c;
+        return nullptr;
+    }
+
+    static HostOptions Options();
+
+    Host host{Options()};
+    DataLoader loader{BR_DATA_DIR};
+};
+
+// A level with its controller and UI registry, a joystick, the player and one opponent. The
+// characters float (no gravity, no vertical motion) so that only the game moves them.
+// `playerExtra` adds field lines to the player's component, `playerChildren` child entries (each
+// "      - ...") under the player.
+std::string ArenaYaml(std::string_view playerExtra = "", std::string_view opponentExtra = "",
+                      std::string_view playerChildren = "");
