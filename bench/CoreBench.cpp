@@ -30,12 +30,6 @@ public:
 };
 REGISTER_COMPONENT(Listener);
 
-HostOptions BenchOptions() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 template <class Body>
 void MeasureAllocs(benchmark::State& state, Body body) {
     const uint64_t before = AllocCounter::Count();
@@ -46,7 +40,7 @@ void MeasureAllocs(benchmark::State& state, Body body) {
 
 // One frame that owes exactly one physics step, over 1,000 idle components.
 void BM_IdleFrame1000(benchmark::State& state) {
-    Host host(BenchOptions());
+    Host host(HostOptions::Headless());
     for (int i = 0; i < 1000; ++i) SceneObject::Create("idle")->AddComponent<Idle>();
     host.Frames(3, host.PhysicsStep());  // first frames run the first-frame steps
     MeasureAllocs(state, [&] { host.Frame(host.PhysicsStep()); });
@@ -54,7 +48,7 @@ void BM_IdleFrame1000(benchmark::State& state) {
 BENCHMARK(BM_IdleFrame1000);
 
 void BM_RaiseEvent10(benchmark::State& state) {
-    Host host(BenchOptions());
+    Host host(HostOptions::Headless());
     Event<float> event;
     for (int i = 0; i < 10; ++i) event.Subscribe(SceneObject::Create("l")->AddComponent<Listener>(), &Listener::OnValue);
     MeasureAllocs(state, [&] { event.Raise(1.0f); });

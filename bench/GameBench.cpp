@@ -13,15 +13,11 @@
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/input/InputFeed.h"
+#include "ArenaSteering.h"
 #include "support/AllocCounter.h"
+#include "support/SceneTexts.h"
 
 namespace {
-
-HostOptions BenchOptions() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
 
 std::string Box(const std::string& name, Vec3 p, Vec3 s) {
     char text[256];
@@ -65,14 +61,6 @@ objects:
     components: [{type: LevelController}, {type: UIManager}, {type: SkinManager}, {type: CameraFollow}]
   - name: Joystick
     components: [{type: JoystickInputController}]
-  - name: Canvas
-    components: [{type: Canvas, referenceResolution: [1280, 720]}]
-    children:
-      - name: Area
-        components:
-          - {type: RectTransform, anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0]}
-          - {type: Image, color: [1, 1, 1, 0]}
-          - type: JoystickRaycastChecker
 )";
     y += Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     for (float side : {-1.0f, 1.0f}) {
@@ -92,24 +80,14 @@ objects:
     return y;
 }
 
-// Opponents chase points on a turning circle, as in the physics-only run.
-void Steer(const std::vector<Rigidbody*>& bodies, int step) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        const float angle = static_cast<float>(step) * 0.01f + static_cast<float>(i) * 2.4f;
-        const Vec3 target{12 * std::cos(angle), 0, 12 * std::sin(angle * 1.3f)};
-        Vec3 toTarget = target - bodies[i]->GetTransform().Position();
-        toTarget.y = 0;
-        bodies[i]->AddForce(toTarget.Normalized() * 20);
-    }
-}
-
 void BM_ArenaStep_WithGame(benchmark::State& state) {
-    Host host(BenchOptions());
+    Host host(HostOptions::Headless());
     InputFeed::SetScreenSize(1280, 720);
     DataLoader loader(BR_DATA_DIR);
     std::vector<LoadError> errors;
     host.World().BeginBatch();
-    const bool built = loader.BuildSceneFromText(ArenaScene(), "bench.yaml", *host.World().DefaultScene(), errors);
+    const bool built = loader.BuildSceneFromText(ArenaScene(), "bench.yaml", *host.World().DefaultScene(), errors) &&
+                       loader.BuildSceneFromText(JoystickAreaYaml(), "hud.yaml", *host.World().DefaultScene(), errors);
     host.World().EndBatch();
     if (!built) {
         state.SkipWithError(errors.empty() ? "arena did not build" : errors.front().ToString().c_str());
@@ -127,12 +105,12 @@ void BM_ArenaStep_WithGame(benchmark::State& state) {
     InputFeed::TouchMove(0, {670, 380});  // held there for the whole run
     int step = 0;
     for (; step < 1000; ++step) {
-        Steer(opponents, step);
+        SteerAroundTheArena(opponents, step);
         host.Frame(dt);
     }
     const uint64_t before = AllocCounter::Count();
     for (auto _ : state) {
-        Steer(opponents, step++);
+        SteerAroundTheArena(opponents, step++);
         host.Frame(dt);
     }
     state.counters["allocs"] =

@@ -10,15 +10,10 @@
 #include "runtime/Host.h"
 #include "runtime/physics/EngineAllocations.h"
 #include "runtime/physics/PhysicsWorld.h"
+#include "ArenaSteering.h"
 #include "support/AllocCounter.h"
 
 namespace {
-
-HostOptions BenchOptions() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
 
 void StaticBox(Vec3 position, Vec3 size) {
     SceneObject* o = SceneObject::Create("Wall");
@@ -54,31 +49,20 @@ std::vector<Rigidbody*> BuildArena() {
     return characters;
 }
 
-// Each character chases its own point on a turning circle, so they cross, meet and push.
-void Steer(const std::vector<Rigidbody*>& characters, int step) {
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const float angle = static_cast<float>(step) * 0.01f + static_cast<float>(i) * 2.4f;
-        const Vec3 target{12 * std::cos(angle), 0, 12 * std::sin(angle * 1.3f)};
-        Vec3 toTarget = target - characters[i]->GetTransform().Position();
-        toTarget.y = 0;
-        characters[i]->AddForce(toTarget.Normalized() * 20);
-    }
-}
-
 void BM_ArenaStep_PhysicsOnly(benchmark::State& state) {
-    Host host(BenchOptions());
+    Host host(HostOptions::Headless());
     const std::vector<Rigidbody*> characters = BuildArena();
     PhysicsWorld& physics = *host.System<PhysicsWorld>();
     const float dt = host.PhysicsStep();
     int step = 0;
     for (; step < 1000; ++step) {
-        Steer(characters, step);
+        SteerAroundTheArena(characters, step);
         physics.OnPhysicsStep(dt);
     }
     const uint64_t allocsBefore = AllocCounter::Count();
     const uint64_t engineBefore = EngineAllocations::Count();
     for (auto _ : state) {
-        Steer(characters, step++);
+        SteerAroundTheArena(characters, step++);
         physics.OnPhysicsStep(dt);
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - allocsBefore),

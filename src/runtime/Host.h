@@ -17,6 +17,13 @@ struct HostOptions {
     bool openStore = true;
     // Seeds the global random generator for a reproducible run.
     std::optional<uint64_t> seed;
+
+    // Nothing on disk: no store, no analytics file (tests and benchmarks that don't persist).
+    static HostOptions Headless() {
+        HostOptions options;
+        options.openStore = false;
+        return options;
+    }
 };
 
 // The runtime: object world, scenes, time and every registered system. Tests and the headless mode

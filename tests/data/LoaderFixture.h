@@ -14,12 +14,6 @@
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
 
-inline HostOptions HeadlessHost() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 // Every error of a list, one a line, for failure messages.
 inline std::string Listing(const std::vector<LoadError>& errors) {
     std::string text;
@@ -50,7 +44,7 @@ protected:
     }
 
     LogCapture log;  // keeps the expected errors off the console; tests read it
-    Host host{HeadlessHost()};
+    Host host{HostOptions::Headless()};
     TempDir dir;
     DataLoader loader{dir / "data"};
     std::vector<LoadError> errors;

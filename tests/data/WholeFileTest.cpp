@@ -191,7 +191,7 @@ TEST_F(LoaderTest, ASceneThatFailsWhenLoadedLogsItsProblemsAndStaysEmpty) {
 // The designers' own folder loads cleanly, and the main scene holds the game manager.
 TEST(ShippedData, LoadsWithoutProblems) {
     LogCapture log;
-    Host host(HeadlessHost());
+    Host host(HostOptions::Headless());
     DataLoader loader(BR_DATA_DIR);
     std::vector<LoadError> errors;
     EXPECT_TRUE(loader.LoadAssetsAndTemplates(errors)) << Listing(errors);

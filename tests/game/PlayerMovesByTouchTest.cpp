@@ -9,31 +9,12 @@
 
 namespace {
 
-constexpr const char* kJoystickArea = R"(scene: Hud
-index: 11
-objects:
-  - name: Canvas
-    components:
-      - type: Canvas
-        referenceResolution: [1280, 720]
-    children:
-      - name: JoystickArea
-        components:
-          - type: RectTransform
-            anchorMin: [0, 0]
-            anchorMax: [1, 1]
-            sizeDelta: [0, 0]
-          - type: Image
-            color: [1, 1, 1, 0]
-          - type: JoystickRaycastChecker
-)";
-
 class PlayerMovesByTouch : public GameSceneTest {};
 
 TEST_F(PlayerMovesByTouch, ADragToTheRightHeldForASecondMovesAndTurnsThePlayer) {
     InputFeed::SetScreenSize(1280, 720);
     Build(ArenaYaml());
-    Build(kJoystickArea);
+    Build(JoystickAreaYaml());
     host.Frame(0.02f);
     PlayerCharacter* player = PlayerCharacter::Instance();
     ASSERT_NE(player, nullptr);

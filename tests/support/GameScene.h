@@ -9,6 +9,7 @@
 
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
+#include "support/SceneTexts.h"
 
 class GameSceneTest : public ::testing::Test {
 protected:
@@ -27,15 +28,6 @@ protected:
         return nullptr;
     }
 
-    static HostOptions Options();
-
-    Host host{Options()};
+    Host host{HostOptions::Headless()};
     DataLoader loader{BR_DATA_DIR};
 };
-
-// A level with its controller and UI registry, a joystick, the player and one opponent. The
-// characters float (no gravity, no vertical motion) so that only the game moves them.
-// `playerExtra` adds field lines to the player's component, `playerChildren` child entries (each
-// "      - ...") under the player.
-std::string ArenaYaml(std::string_view playerExtra = "", std::string_view opponentExtra = "",
-                      std::string_view playerChildren = "");

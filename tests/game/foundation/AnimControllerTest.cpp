@@ -18,12 +18,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 // The character triggers: "Push" hashes to a negative id, "Die" and "GetPushed" to positive ones.
 const int kPush = Animator::StringToHash("Push");
 const int kDie = Animator::StringToHash("Die");
@@ -57,7 +51,7 @@ protected:
     }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     Animator* animator = nullptr;
     AnimController* controller = nullptr;
 };

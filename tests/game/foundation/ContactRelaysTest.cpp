@@ -10,12 +10,6 @@
 
 namespace {
 
-HostOptions NoStore() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 class Relays : public ::testing::Test {
 protected:
     // A static capsule (or sphere trigger) at the origin that relays, and a floating visitor
@@ -62,7 +56,7 @@ protected:
     }
     using Log = std::vector<std::string>;
 
-    Host host{NoStore()};
+    Host host{HostOptions::Headless()};
     SceneObject* relayObject = nullptr;
     SceneObject* trigger = nullptr;
     SceneObject* visitor = nullptr;

@@ -17,33 +17,18 @@ struct JoystickSetup {
     bool infinite = false;
 };
 
-// A full-screen joystick area with a button over its lower-left corner (0..200 x 0..100 px).
 std::string JoystickScene(const JoystickSetup& s) {
-    char joystick[256];
+    char joystick[320];
     std::snprintf(joystick, sizeof joystick,
+                  "scene: Joystick\nindex: 9\nobjects:\n  - name: Joystick\n    components:\n"
                   "      - type: JoystickInputController\n        _activeAtStart: true\n"
                   "        _normalizedDeadZone: %g\n        _infinitMovement: %s\n",
                   s.deadZone, s.infinite ? "true" : "false");
-    return std::string(R"(scene: Joystick
-index: 9
-objects:
-  - name: Joystick
-    components:
-)") + joystick + R"(  - name: Canvas
-    components:
-      - type: Canvas
-        referenceResolution: [1280, 720]
-    children:
-      - name: Area
-        components:
-          - type: RectTransform
-            anchorMin: [0, 0]
-            anchorMax: [1, 1]
-            sizeDelta: [0, 0]
-          - type: Image
-            color: [1, 1, 1, 0]
-          - type: JoystickRaycastChecker
-      - name: Button
+    return joystick;
+}
+
+// A button over the joystick area's lower-left corner (0..200 x 0..100 px).
+constexpr const char* kButton = R"(      - name: Button
         components:
           - type: RectTransform
             anchorMin: [0, 0]
@@ -53,13 +38,13 @@ objects:
           - type: Image
           - type: Button
 )";
-}
 
 class Joystick : public GameSceneTest {
 protected:
     void Setup(const JoystickSetup& s = {}) {
         InputFeed::SetScreenSize(1280, 720);
         Build(JoystickScene(s));
+        Build(JoystickAreaYaml(kButton));
         host.Frame(0.02f);
         joystick = JoystickInputController::Instance();
         ASSERT_NE(joystick, nullptr);
@@ -198,7 +183,7 @@ TEST_F(Joystick, APressThatBeginsOnAButtonNeverMovesTheStick) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Step(), Events{});
     InputFeed::TouchMove(0, origin);  // slides onto the joystick area
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Step(), Events{});
-    EXPECT_FALSE(Find<JoystickRaycastChecker>("Area")->IsOn());
+    EXPECT_FALSE(Find<JoystickRaycastChecker>("JoystickArea")->IsOn());
 }
 
 TEST_F(Joystick, OnADesktopHostTheMouseStandsInAndTheCheckerAloneDecides) {

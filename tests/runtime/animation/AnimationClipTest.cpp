@@ -33,12 +33,6 @@ REGISTER_COMPONENT(AnimEventProbe);
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 class AnimationClipTest : public ::testing::Test {
 protected:
     // An animator whose one state plays `clip`.
@@ -52,7 +46,7 @@ protected:
     }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
 };
 
 struct PropertyCase {

@@ -16,12 +16,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 std::string Listing(const std::vector<LoadError>& errors) {
     std::string text;
     for (const LoadError& e : errors) text += "  " + e.ToString() + "\n";
@@ -35,7 +29,7 @@ protected:
     }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     TempDir dir;
     DataLoader loader{dir / "data"};
     std::vector<LoadError> errors;

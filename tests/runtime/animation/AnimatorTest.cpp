@@ -13,12 +13,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 class AnimatorTest : public ::testing::Test {
 protected:
     Animator* MakeAnimator(std::shared_ptr<AnimatorGraph> graph) {
@@ -29,7 +23,7 @@ protected:
     void Frames(int count, float dt = 1.0f / 60.0f) { host.Frames(count, dt); }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
 };
 
 // Idle --Push--> Pushed --(after 0.5 s)--> Idle: the shape of a character's ram animation.

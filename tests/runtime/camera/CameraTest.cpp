@@ -11,12 +11,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     if (std::fabs(actual.x - expected.x) < tolerance && std::fabs(actual.y - expected.y) < tolerance &&
         std::fabs(actual.z - expected.z) < tolerance)
@@ -34,7 +28,7 @@ protected:
         return object->AddComponent<Camera>();
     }
 
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     // Half the view's height and width at 10 units, for the 60 degree default on a 16:9 screen.
     const float halfHeight = 10 * std::tan(30 * kDeg2Rad);
     const float halfWidth = halfHeight * 1280.0f / 720.0f;

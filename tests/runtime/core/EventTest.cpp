@@ -8,12 +8,6 @@
 
 namespace {
 
-HostOptions NoStore() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 class Hearer final : public Component {
 public:
     static void Describe(TypeBuilder<Hearer>&) {}
@@ -43,7 +37,7 @@ protected:
         h->event = &event;
         return h;
     }
-    Host host{NoStore()};
+    Host host{HostOptions::Headless()};
     Event<int> event;
     std::vector<std::string> log;
 };

@@ -6,16 +6,10 @@
 
 namespace {
 
-HostOptions NoStore() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { StepLog().clear(); }
-    Host host{NoStore()};
+    Host host{HostOptions::Headless()};
     ObjectWorld& world = host.World();
 };
 

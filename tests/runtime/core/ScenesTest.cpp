@@ -7,12 +7,6 @@
 
 namespace {
 
-HostOptions NoStore() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 class Listener final : public Component {
 public:
     static void Describe(TypeBuilder<Listener>&) {}
@@ -37,7 +31,7 @@ protected:
         SceneManager::SceneLoaded().Subscribe(listener, &Listener::OnLoaded);
         SceneManager::SceneUnloaded().Subscribe(listener, &Listener::OnUnloaded);
     }
-    Host host{NoStore()};
+    Host host{HostOptions::Headless()};
     Listener* listener = nullptr;
 };
 

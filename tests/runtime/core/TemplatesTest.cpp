@@ -7,12 +7,6 @@
 
 namespace {
 
-HostOptions NoStore() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 class Templates_ : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +28,7 @@ protected:
         rootProbe->targets = {child, outside};
         childProbe->peer = rootProbe;
     }
-    Host host{NoStore()};
+    Host host{HostOptions::Headless()};
     SceneObject* outside = nullptr;
     SceneObject* root = nullptr;
     Probe* rootProbe = nullptr;

@@ -18,12 +18,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions o;
-    o.openStore = false;
-    return o;
-}
-
 struct Seen {
     int touchCount = 0;
     Touch first;
@@ -69,7 +63,7 @@ REGISTER_COMPONENT(KeyBinding);
 
 class InputFeedTest : public ::testing::Test {
 protected:
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     InputWatcher* watcher = SceneObject::Create("Watcher")->AddComponent<InputWatcher>();
 
     const Seen& LastStep() const { return watcher->steps.back(); }

@@ -12,12 +12,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 // A puff of dust: 5 particles at once, nothing after, over before a second is up.
 void Puff(ParticleSystem& p) {
     p.duration = 0.5f;
@@ -39,7 +33,7 @@ protected:
         return p;
     }
 
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
 };
 
 TEST_F(ParticleTest, ABurstIsThrownFromTheObjectAndMoves) {

@@ -26,12 +26,6 @@ void ContactProbe::OnTriggerEnter(SceneObject& other) {
     if (onBegin) onBegin(other);
 }
 
-HostOptions PhysicsTest::Options() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 namespace {
 Made Finish(SceneObject* o, Rigidbody* body, Collider* collider) {
     return {o, body, collider, o->AddComponent<ContactProbe>()};

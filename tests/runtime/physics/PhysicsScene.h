@@ -57,8 +57,7 @@ struct CaseName {
 // A host without a store, stepping at the default 0.02 s.
 class PhysicsTest : public ::testing::Test {
 protected:
-    static HostOptions Options();
-    Host host{Options()};
+    Host host{HostOptions::Headless()};
     const float step = host.PhysicsStep();
 };
 

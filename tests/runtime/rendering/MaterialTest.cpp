@@ -70,12 +70,6 @@ TEST(Material, ItsVersionGrowsWithEveryChange) {
 
 // ---- data assets -------------------------------------------------------------------------------------
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 class MaterialData : public ::testing::Test {
 protected:
     bool Load(const std::string& yaml) {
@@ -83,7 +77,7 @@ protected:
     }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     TempDir dir;
     DataLoader loader{dir / "data"};
     std::vector<LoadError> errors;

@@ -16,12 +16,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 // Two walls sharing one material, the way every wall of a level starts out.
 class RendererTest : public ::testing::Test {
 protected:
@@ -35,7 +29,7 @@ protected:
     }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     MaterialPtr shared = std::make_shared<Material>("Shield", "WallLook");
     MeshRenderer* walls[2] = {};
 };

@@ -15,12 +15,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 std::vector<std::string> Lines(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> lines;
@@ -33,7 +27,7 @@ protected:
     AnalyticsSink& Sink() { return *host.System<AnalyticsSink>(); }
 
     LogCapture log;
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
     TempDir dir;
 };
 

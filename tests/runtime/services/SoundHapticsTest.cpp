@@ -14,12 +14,6 @@
 
 namespace {
 
-HostOptions Headless() {
-    HostOptions options;
-    options.openStore = false;
-    return options;
-}
-
 // What the app plugs in: here it only writes down what reached it.
 class ListeningSpeaker final : public SoundOutput {
 public:
@@ -34,7 +28,7 @@ public:
 };
 
 TEST(SoundAndHaptics, AreRecordedInOrderRepeatsIncluded) {
-    Host host(Headless());
+    Host host(HostOptions::Headless());
     Audio::Play("Eat");
     Audio::Play("Push");
     Audio::Play("Eat");
@@ -48,7 +42,7 @@ TEST(SoundAndHaptics, AreRecordedInOrderRepeatsIncluded) {
 }
 
 TEST(SoundAndHaptics, APluggedInOutputGetsEachOneBesidesTheRecord) {
-    Host host(Headless());
+    Host host(HostOptions::Headless());
     ListeningSpeaker speaker;
     ListeningPad pad;
     host.System<SoundRecorder>()->SetOutput(&speaker);
@@ -67,12 +61,12 @@ TEST(SoundAndHaptics, APluggedInOutputGetsEachOneBesidesTheRecord) {
 
 TEST(SoundAndHaptics, EachHostStartsWithAnEmptyRecord) {
     {
-        Host first(Headless());
+        Host first(HostOptions::Headless());
         Audio::Play("Eat");
         Haptics::Pulse(HapticKind::LightImpact);
     }
     Audio::Play("Nobody hears this");  // no host: nothing to do, and nothing breaks
-    Host second(Headless());
+    Host second(HostOptions::Headless());
     EXPECT_TRUE(second.System<SoundRecorder>()->Played().empty());
     EXPECT_TRUE(second.System<HapticsRecorder>()->Pulses().empty());
 }

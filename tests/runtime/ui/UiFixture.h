@@ -41,12 +41,6 @@ struct RectLayout {
 
 class UiTest : public ::testing::Test {
 protected:
-    static HostOptions Headless() {
-        HostOptions o;
-        o.openStore = false;
-        return o;
-    }
-
     // With the screen as its reference resolution a canvas unit is a pixel.
     Canvas* MakeCanvas(const char* name = "Canvas", int sortingOrder = 0, Vec2 reference = {1280, 720}) {
         SceneObject* object = SceneObject::Create(name);
@@ -75,5 +69,5 @@ protected:
         return MakeBox(name, parent, box)->GetSceneObject().AddComponent<Image>();
     }
 
-    Host host{Headless()};
+    Host host{HostOptions::Headless()};
 };
