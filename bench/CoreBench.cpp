@@ -34,8 +34,8 @@ template <class Body>
 void MeasureAllocs(benchmark::State& state, Body body) {
     const uint64_t before = AllocCounter::Count();
     for (auto _ : state) body();
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(AllocCounter::Count() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 
 // One frame that owes exactly one physics step, over 1,000 idle components.
@@ -50,7 +50,8 @@ BENCHMARK(BM_IdleFrame1000);
 void BM_RaiseEvent10(benchmark::State& state) {
     Host host(HostOptions::Headless());
     Event<float> event;
-    for (int i = 0; i < 10; ++i) event.Subscribe(SceneObject::Create("l")->AddComponent<Listener>(), &Listener::OnValue);
+    for (int i = 0; i < 10; ++i)
+        event.Subscribe(SceneObject::Create("l")->AddComponent<Listener>(), &Listener::OnValue);
     MeasureAllocs(state, [&] { event.Raise(1.0f); });
 }
 BENCHMARK(BM_RaiseEvent10);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ArenaSteering.h"
 #include "game/characters/Character.h"
 #include "game/foundation/ObjectTrigger.h"
 #include "platform/Physics.h"
@@ -13,7 +14,6 @@
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/input/InputFeed.h"
-#include "ArenaSteering.h"
 #include "support/AllocCounter.h"
 #include "support/SceneTexts.h"
 
@@ -22,7 +22,8 @@ namespace {
 std::string Box(const std::string& name, Vec3 p, Vec3 s) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "  - name: %s\n    position: [%g, %g, %g]\n    components: [{type: BoxCollider, size: [%g, %g, %g]}]\n",
+                  "  - name: %s\n    position: [%g, %g, %g]\n    components: [{type: BoxCollider, size: [%g, "
+                  "%g, %g]}]\n",
                   name.c_str(), p.x, p.y, p.z, s.x, s.y, s.z);
     return text;
 }
@@ -49,7 +50,8 @@ std::string CharacterEntry(int i, bool player) {
         _initialFat: %d
 %s)",
                   i, player ? "Player" : "Opponent", 8 * std::cos(angle), 8 * std::sin(angle),
-                  player ? "PlayerCharacter" : "Character", 10 + i, player ? "        _joystick: Joystick\n" : "");
+                  player ? "PlayerCharacter" : "Character", 10 + i,
+                  player ? "        _joystick: Joystick\n" : "");
     return text;
 }
 
@@ -86,8 +88,9 @@ void BM_ArenaStep_WithGame(benchmark::State& state) {
     DataLoader loader(BR_DATA_DIR);
     std::vector<LoadError> errors;
     host.World().BeginBatch();
-    const bool built = loader.BuildSceneFromText(ArenaScene(), "bench.yaml", *host.World().DefaultScene(), errors) &&
-                       loader.BuildSceneFromText(JoystickAreaYaml(), "hud.yaml", *host.World().DefaultScene(), errors);
+    const bool built =
+        loader.BuildSceneFromText(ArenaScene(), "bench.yaml", *host.World().DefaultScene(), errors) &&
+        loader.BuildSceneFromText(JoystickAreaYaml(), "hud.yaml", *host.World().DefaultScene(), errors);
     host.World().EndBatch();
     if (!built) {
         state.SkipWithError(errors.empty() ? "arena did not build" : errors.front().ToString().c_str());
@@ -95,7 +98,8 @@ void BM_ArenaStep_WithGame(benchmark::State& state) {
     }
     // Trigger stays reach a listener, as they reach food.
     int stays = 0;
-    for (ObjectTrigger* t : FindObjectsOfType<ObjectTrigger>()) t->Event_ObjectStay.Subscribe([&](SceneObject&) { ++stays; });
+    for (ObjectTrigger* t : FindObjectsOfType<ObjectTrigger>())
+        t->Event_ObjectStay.Subscribe([&](SceneObject&) { ++stays; });
     std::vector<Rigidbody*> opponents;
     for (Character* c : FindObjectsOfType<Character>())
         if (!c->IsPlayer()) opponents.push_back(c->GetSceneObject().GetComponent<Rigidbody>());
@@ -113,9 +117,10 @@ void BM_ArenaStep_WithGame(benchmark::State& state) {
         SteerAroundTheArena(opponents, step++);
         host.Frame(dt);
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(AllocCounter::Count() - before), benchmark::Counter::kAvgIterations);
-    state.counters["stays"] = benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - before),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["stays"] =
+        benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ArenaStep_WithGame);
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ArenaSteering.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "runtime/Host.h"
 #include "runtime/physics/EngineAllocations.h"
 #include "runtime/physics/PhysicsWorld.h"
-#include "ArenaSteering.h"
 #include "support/AllocCounter.h"
 
 namespace {

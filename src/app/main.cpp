@@ -34,7 +34,9 @@ bool ParseArguments(int argc, char** argv, AppOptions& options) {
             options.seed = std::stoull(argv[++i]);
         } else {
             std::fprintf(stderr, "belly-rumble: unknown or incomplete option '%s'\n", arg.c_str());
-            std::fprintf(stderr, "usage: belly-rumble [--headless] [--frames N] [--seed S] [--data-dir DIR] [--game-data DIR]\n");
+            std::fprintf(stderr,
+                         "usage: belly-rumble [--headless] [--frames N] [--seed S] [--data-dir DIR] "
+                         "[--game-data DIR]\n");
             return false;
         }
     }
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     std::vector<LoadError> errors;
     const bool loaded = loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors);
     if (!loaded || !host.Scenes().Has(0)) {
-        std::fprintf(stderr, "belly-rumble: the game data in %s has problems (see above)\n", app.gameData.c_str());
+        std::fprintf(stderr, "belly-rumble: the game data in %s has problems (see above)\n",
+                     app.gameData.c_str());
         return 1;
     }
     host.Scenes().LoadAdditive(0);

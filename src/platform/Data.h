@@ -29,10 +29,14 @@ struct DataNode {
     // A short description of the node for messages: its text, or "a list"/"a map"/"nothing".
     std::string Describe() const {
         switch (kind) {
-            case Kind::Null: return "nothing";
-            case Kind::Scalar: return "'" + scalar + "'";
-            case Kind::List: return "a list";
-            case Kind::Map: return "a map";
+            case Kind::Null:
+                return "nothing";
+            case Kind::Scalar:
+                return "'" + scalar + "'";
+            case Kind::List:
+                return "a list";
+            case Kind::Map:
+                return "a map";
         }
         return "?";
     }

@@ -1,10 +1,10 @@
 #pragma once
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -110,8 +110,9 @@ void BuildTypeInfo(TypeInfo& info) {
 
 // In the component's .cpp: REGISTER_COMPONENT(Character) — the class has a static
 // `void Describe(TypeBuilder<Character>&)` listing its fields.
-#define REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool kRegistered_##Type = TypeRegistry::Add(typeid(Type), #Type, &BuildTypeInfo<Type>)
+#define REGISTER_COMPONENT(Type)                            \
+    [[maybe_unused]] static const bool kRegistered_##Type = \
+        TypeRegistry::Add(typeid(Type), #Type, &BuildTypeInfo<Type>)
 
 // ---- Reading and copying field values ------------------------------------------------------------
 
@@ -140,8 +141,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             }
         }
         if ((field.min && v < *field.min) || (field.max && v > *field.max)) {
-            ctx.Error(n, "value " + n.scalar + " is out of range [" + std::to_string(field.min.value_or(-1e300)) +
-                             ", " + std::to_string(field.max.value_or(1e300)) + "]");
+            ctx.Error(n, "value " + n.scalar + " is out of range [" +
+                             std::to_string(field.min.value_or(-1e300)) + ", " +
+                             std::to_string(field.max.value_or(1e300)) + "]");
             return false;
         }
         out = static_cast<T>(v);
@@ -219,7 +221,8 @@ struct FieldCodec<Quat> {
     static std::string TypeName() { return "rotation"; }
     static bool Load(Quat& out, const DataNode& n, LoadContext& ctx, const FieldInfo&) {
         Vec3 euler;
-        if (!FloatTupleCodec<Vec3, 3>::Read(euler, n, ctx, {"x", "y", "z"}, "Euler angles [x, y, z]")) return false;
+        if (!FloatTupleCodec<Vec3, 3>::Read(euler, n, ctx, {"x", "y", "z"}, "Euler angles [x, y, z]"))
+            return false;
         out = Quat::Euler(euler.x, euler.y, euler.z);
         return true;
     }
@@ -269,7 +272,8 @@ struct FieldCodec<std::vector<T>> {
         }
         std::vector<T> values(n.items.size());
         bool ok = true;
-        for (size_t i = 0; i < n.items.size(); ++i) ok = FieldCodec<T>::Load(values[i], n.items[i], ctx, field) && ok;
+        for (size_t i = 0; i < n.items.size(); ++i)
+            ok = FieldCodec<T>::Load(values[i], n.items[i], ctx, field) && ok;
         if (ok) out = std::move(values);
         return ok;
     }
@@ -335,7 +339,9 @@ struct FieldCodec<std::shared_ptr<T>> {
         out = std::static_pointer_cast<T>(asset);
         return true;
     }
-    static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, const CloneContext&) { dst = src; }
+    static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, const CloneContext&) {
+        dst = src;
+    }
 };
 
 template <class T>
@@ -368,7 +374,9 @@ public:
         field.copy = [member](const Component& src, Component& dst, const CloneContext& ctx) {
             FieldCodec<F>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, ctx);
         };
-        field.isSet = [member](const Component& c) { return IsSetCheck<F>::IsSet(static_cast<const C&>(c).*member); };
+        field.isSet = [member](const Component& c) {
+            return IsSetCheck<F>::IsSet(static_cast<const C&>(c).*member);
+        };
         _info.fields.push_back(std::move(field));
         return *this;
     }

@@ -43,7 +43,8 @@ std::span<Component* const> AllComponents();
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (Component* c : Lookup::AllComponents())
-        if (auto* match = dynamic_cast<T*>(c); match && (includeInactive || c->GetSceneObject().ActiveInHierarchy()))
+        if (auto* match = dynamic_cast<T*>(c);
+            match && (includeInactive || c->GetSceneObject().ActiveInHierarchy()))
             return match;
     return nullptr;
 }
@@ -52,7 +53,8 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> found;
     for (Component* c : Lookup::AllComponents())
-        if (auto* match = dynamic_cast<T*>(c); match && (includeInactive || c->GetSceneObject().ActiveInHierarchy()))
+        if (auto* match = dynamic_cast<T*>(c);
+            match && (includeInactive || c->GetSceneObject().ActiveInHierarchy()))
             found.push_back(match);
     return found;
 }

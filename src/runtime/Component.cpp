@@ -8,20 +8,30 @@
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _sceneObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _sceneObject->GetTransform();
+}
 
-bool Component::IsActiveAndCreated() const { return ObjectWorld::CanStep(*this); }
+bool Component::IsActiveAndCreated() const {
+    return ObjectWorld::CanStep(*this);
+}
 
 void Component::ScheduleCall(std::function<void()> call, float delay, const char* name) {
     ObjectWorld::Current().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay, name);
 }
 
-void Component::CancelInvokes() { ObjectWorld::Current().CancelScheduled(*this); }
+void Component::CancelInvokes() {
+    ObjectWorld::Current().CancelScheduled(*this);
+}
 
 RoutineId Component::StartRoutine(std::function<bool()> step) {
     return ObjectWorld::Current().StartRoutine(*this, std::move(step));
 }
 
-void Component::StopRoutine(RoutineId id) { ObjectWorld::Current().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    ObjectWorld::Current().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { ObjectWorld::Current().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    ObjectWorld::Current().StopRoutines(*this);
+}

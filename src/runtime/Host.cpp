@@ -27,7 +27,8 @@ Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) 
     _systems = RuntimeSystems::MakeAll();
     // Analytics lines go beside the store; tests that skip the store keep them in memory only.
     if (_options.openStore)
-        if (auto* analytics = System<AnalyticsSink>()) analytics->OpenFile(DataDirectory() / AnalyticsSink::kFileName);
+        if (auto* analytics = System<AnalyticsSink>())
+            analytics->OpenFile(DataDirectory() / AnalyticsSink::kFileName);
 }
 
 Host::~Host() {
@@ -43,7 +44,9 @@ Host& Host::Current() {
     return *g_host;
 }
 
-bool Host::HasCurrent() { return g_host != nullptr; }
+bool Host::HasCurrent() {
+    return g_host != nullptr;
+}
 
 std::filesystem::path Host::DataDirectory() const {
     if (!_options.dataDirectory.empty()) return _options.dataDirectory;
@@ -85,20 +88,44 @@ void Host::Frames(int count, float frameTime) {
 
 // ---- the game's view of time and scenes ----------------------------------------------------------
 
-float Time::DeltaTime() { return Host::Current().DeltaTime(); }
-float Time::FixedDeltaTime() { return Host::Current().PhysicsStep(); }
-double Time::TimeSinceStart() { return Host::Current().Now(); }
-uint64_t Time::FrameCount() { return Host::Current().FrameCount(); }
+float Time::DeltaTime() {
+    return Host::Current().DeltaTime();
+}
+float Time::FixedDeltaTime() {
+    return Host::Current().PhysicsStep();
+}
+double Time::TimeSinceStart() {
+    return Host::Current().Now();
+}
+uint64_t Time::FrameCount() {
+    return Host::Current().FrameCount();
+}
 
-void SceneManager::LoadSceneAdditive(int index) { Host::Current().Scenes().LoadAdditive(index); }
-void SceneManager::UnloadSceneAsync(int index) { Host::Current().Scenes().UnloadAsync(index); }
-Scene* SceneManager::GetSceneByIndex(int index) { return Host::Current().Scenes().Loaded(index); }
+void SceneManager::LoadSceneAdditive(int index) {
+    Host::Current().Scenes().LoadAdditive(index);
+}
+void SceneManager::UnloadSceneAsync(int index) {
+    Host::Current().Scenes().UnloadAsync(index);
+}
+Scene* SceneManager::GetSceneByIndex(int index) {
+    return Host::Current().Scenes().Loaded(index);
+}
 void SceneManager::SetActiveScene(Scene* scene) {
     if (scene && scene->IsLoaded()) Host::Current().World().SetActiveScene(scene);
 }
-Scene* SceneManager::GetActiveScene() { return Host::Current().World().ActiveScene(); }
-int SceneManager::SceneCount() { return Host::Current().Scenes().LoadedCount(); }
-Event<Scene*, SceneLoadMode>& SceneManager::SceneLoaded() { return Host::Current().Scenes().SceneLoaded; }
-Event<Scene*>& SceneManager::SceneUnloaded() { return Host::Current().Scenes().SceneUnloaded; }
+Scene* SceneManager::GetActiveScene() {
+    return Host::Current().World().ActiveScene();
+}
+int SceneManager::SceneCount() {
+    return Host::Current().Scenes().LoadedCount();
+}
+Event<Scene*, SceneLoadMode>& SceneManager::SceneLoaded() {
+    return Host::Current().Scenes().SceneLoaded;
+}
+Event<Scene*>& SceneManager::SceneUnloaded() {
+    return Host::Current().Scenes().SceneUnloaded;
+}
 
-std::vector<SceneObject*> Scene::RootObjects() const { return Host::Current().World().RootsOf(this); }
+std::vector<SceneObject*> Scene::RootObjects() const {
+    return Host::Current().World().RootsOf(this);
+}

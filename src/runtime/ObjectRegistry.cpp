@@ -38,9 +38,13 @@ Object::Object() {
     _handle = ObjectHandle{index, table.slots[index].generation};
 }
 
-Object::~Object() { Retire(); }
+Object::~Object() {
+    Retire();
+}
 
-bool Object::IsAlive() const { return Resolve(_handle) == this; }
+bool Object::IsAlive() const {
+    return Resolve(_handle) == this;
+}
 
 Object* Object::Resolve(ObjectHandle handle) {
     const SlotTable& table = Table();
@@ -58,4 +62,6 @@ void Object::Retire() {
     table.free.push_back(_handle.index);
 }
 
-void ThrowGoneReference() { throw std::logic_error("reference to a destroyed object used"); }
+void ThrowGoneReference() {
+    throw std::logic_error("reference to a destroyed object used");
+}

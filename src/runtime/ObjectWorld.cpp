@@ -55,7 +55,9 @@ ObjectWorld& ObjectWorld::Current() {
     return *g_current;
 }
 
-bool ObjectWorld::HasCurrent() { return g_current != nullptr; }
+bool ObjectWorld::HasCurrent() {
+    return g_current != nullptr;
+}
 
 bool ObjectWorld::CanStep(const Component& c) {
     if (c._destroyed || !c._created || !c._steps) return false;
@@ -96,7 +98,9 @@ void ObjectWorld::OnComponentAttached(Component& c) {
     if (_batchDepth == 0) FlushCreations();
 }
 
-void ObjectWorld::BeginBatch() { ++_batchDepth; }
+void ObjectWorld::BeginBatch() {
+    ++_batchDepth;
+}
 
 void ObjectWorld::EndBatch() {
     if (--_batchDepth == 0) FlushCreations();
@@ -239,7 +243,8 @@ SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* pare
         if (c.get() == original._transform || c->_destroyed) continue;
         const TypeInfo* info = c->_typeInfo;
         if (!info)
-            throw std::logic_error("cannot copy '" + original.Path() + "': a component type is not registered");
+            throw std::logic_error("cannot copy '" + original.Path() +
+                                   "': a component type is not registered");
         pairs.emplace_back(c.get(), copy->AddComponent(info->create()));
     }
     for (Transform* child : original._transform->Children())
@@ -260,10 +265,11 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
     TreeRemap remap;
     remap.map.emplace(&original, copy);
     std::function<void(const SceneObject&, const SceneObject&)> mapObjects = [&](const SceneObject& a,
-                                                                                const SceneObject& b) {
+                                                                                 const SceneObject& b) {
         remap.map.emplace(&a, const_cast<SceneObject*>(&b));
         for (size_t i = 0; i < a._transform->_children.size(); ++i)
-            mapObjects(a._transform->_children[i]->GetSceneObject(), b._transform->_children[i]->GetSceneObject());
+            mapObjects(a._transform->_children[i]->GetSceneObject(),
+                       b._transform->_children[i]->GetSceneObject());
     };
     mapObjects(original, *copy);
     for (auto& [src, dst] : pairs) remap.map.emplace(src, dst);
@@ -371,9 +377,8 @@ void ObjectWorld::RunDueCalls(double now) {
         if (owner && !owner->_destroyed) call();
     }
     if (ranAny || !_scheduled.empty())
-        std::erase_if(_scheduled, [](const Scheduled& s) {
-            return s.owner.IsNull() || !Object::Resolve(s.owner);
-        });
+        std::erase_if(_scheduled,
+                      [](const Scheduled& s) { return s.owner.IsNull() || !Object::Resolve(s.owner); });
 }
 
 RoutineId ObjectWorld::StartRoutine(Component& owner, std::function<bool()> step) {

@@ -7,8 +7,8 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Scenes.h"
 #include "platform/SceneObject.h"
+#include "platform/Scenes.h"
 
 // Owns every scene object and runs the component steps in the order of the frame loop.
 class ObjectWorld {

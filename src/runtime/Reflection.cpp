@@ -110,8 +110,11 @@ bool FieldParse::Floats(const DataNode& n, float* out, int count, std::initializ
 bool FieldCodec<Rgba>::Load(Rgba& out, const DataNode& n, LoadContext& ctx, const FieldInfo&) {
     if (n.IsScalar() && n.scalar.size() >= 7 && n.scalar[0] == '#') {
         const std::string hex = n.scalar.substr(1);
-        if ((hex.size() == 6 || hex.size() == 8) && hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
-            auto channel = [&](size_t i) { return static_cast<float>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+        if ((hex.size() == 6 || hex.size() == 8) &&
+            hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+            auto channel = [&](size_t i) {
+                return static_cast<float>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f;
+            };
             out = Rgba(channel(0), channel(2), channel(4), hex.size() == 8 ? channel(6) : 1.0f);
             return true;
         }

@@ -64,4 +64,6 @@ Scene* SceneList::Loaded(int index) const {
     return nullptr;
 }
 
-int SceneList::LoadedCount() const { return static_cast<int>(_loaded.size()); }
+int SceneList::LoadedCount() const {
+    return static_cast<int>(_loaded.size());
+}

@@ -24,7 +24,8 @@ void SceneObject::SetActive(bool active) {
 
 std::string SceneObject::Path() const {
     std::string path = _name;
-    for (const Transform* t = _transform->Parent(); t; t = t->Parent()) path = t->GetSceneObject()._name + "/" + path;
+    for (const Transform* t = _transform->Parent(); t; t = t->Parent())
+        path = t->GetSceneObject()._name + "/" + path;
     return path;
 }
 

@@ -10,9 +10,13 @@ namespace {
 uint64_t g_versionClock = 0;
 }
 
-Transform::Transform() { _version = ++g_versionClock; }
+Transform::Transform() {
+    _version = ++g_versionClock;
+}
 
-void Transform::Touch() { _version = ++g_versionClock; }
+void Transform::Touch() {
+    _version = ++g_versionClock;
+}
 
 uint64_t Transform::WorldVersion() const {
     uint64_t version = 0;
@@ -42,7 +46,9 @@ Vec3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
-Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quat Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
 
 Vec3 Transform::LossyScale() const {
     return _parent ? Vec3::Scale(_parent->LossyScale(), _localScale) : _localScale;

@@ -1,12 +1,13 @@
 // The game's entry points for cloning, destruction and lookups.
-#include "platform/World.h"
-
 #include "platform/Time.h"
+#include "platform/World.h"
 #include "runtime/ObjectWorld.h"
 
 namespace {
-ObjectWorld& W() { return ObjectWorld::Current(); }
+ObjectWorld& W() {
+    return ObjectWorld::Current();
 }
+}  // namespace
 
 SceneObject* Instantiate(const SceneObject& original) {
     SceneObject* copy = W().Clone(original, nullptr);
@@ -56,4 +57,6 @@ void DestroyImmediate(SceneObject* object) {
     if (object) W().DestroyNow(*object);
 }
 
-std::span<Component* const> Lookup::AllComponents() { return W().LookupList(); }
+std::span<Component* const> Lookup::AllComponents() {
+    return W().LookupList();
+}

@@ -15,9 +15,13 @@ std::string Listing(const std::vector<LoadError>& errors) {
 }
 }  // namespace
 
-GameSceneTest::GameSceneTest() { CharacterThemeProvider::RestoreDeclaredOrderForTests(); }
+GameSceneTest::GameSceneTest() {
+    CharacterThemeProvider::RestoreDeclaredOrderForTests();
+}
 
-GameSceneTest::~GameSceneTest() { GeneralFuncs::SetEditorOrWindowsForTests(false); }
+GameSceneTest::~GameSceneTest() {
+    GeneralFuncs::SetEditorOrWindowsForTests(false);
+}
 
 void GameSceneTest::Build(std::string_view yaml) {
     std::vector<LoadError> errors;
@@ -32,4 +36,3 @@ void GameSceneTest::AddTemplate(std::string_view yaml) {
     std::vector<LoadError> errors;
     ASSERT_TRUE(loader.LoadTemplateFromText(yaml, "template.yaml", errors)) << Listing(errors);
 }
-

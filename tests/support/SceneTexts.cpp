@@ -1,8 +1,8 @@
 #include "support/SceneTexts.h"
 
 namespace {
-std::string CharacterYaml(std::string_view name, std::string_view tag, std::string_view type, std::string_view x,
-                          std::string_view extra, std::string_view children) {
+std::string CharacterYaml(std::string_view name, std::string_view tag, std::string_view type,
+                          std::string_view x, std::string_view extra, std::string_view children) {
     std::string y;
     y += "  - name: " + std::string(name) + "\n";
     y += "    tag: " + std::string(tag) + "\n";
@@ -37,7 +37,8 @@ std::string CharacterYaml(std::string_view name, std::string_view tag, std::stri
 }
 }  // namespace
 
-std::string ArenaYaml(std::string_view playerExtra, std::string_view opponentExtra, std::string_view playerChildren) {
+std::string ArenaYaml(std::string_view playerExtra, std::string_view opponentExtra,
+                      std::string_view playerChildren) {
     std::string y = R"(scene: Test
 index: 7
 objects:
@@ -64,7 +65,8 @@ objects:
       - type: JoystickInputController
 )";
     y += CharacterYaml("Player", "Player", "PlayerCharacter", "0",
-                       std::string("        _joystick: Joystick\n") + std::string(playerExtra), playerChildren);
+                       std::string("        _joystick: Joystick\n") + std::string(playerExtra),
+                       playerChildren);
     y += CharacterYaml("Opponent", "Opponent", "Character", "5", opponentExtra, "");
     return y;
 }

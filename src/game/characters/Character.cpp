@@ -18,11 +18,16 @@
 
 void Character::Describe(TypeBuilder<Character>& type) {
     type.Field("_charUIPrefab", &Character::_charUIPrefab)
-        .Field("_capsuleCollider", &Character::_capsuleCollider).Required()
-        .Field("_rigid", &Character::_rigid).Required()
-        .Field("_animController", &Character::_animController).Required()
-        .Field("_mesh", &Character::_mesh).Required()
-        .Field("_objectCollision", &Character::_objectCollision).Required()
+        .Field("_capsuleCollider", &Character::_capsuleCollider)
+        .Required()
+        .Field("_rigid", &Character::_rigid)
+        .Required()
+        .Field("_animController", &Character::_animController)
+        .Required()
+        .Field("_mesh", &Character::_mesh)
+        .Required()
+        .Field("_objectCollision", &Character::_objectCollision)
+        .Required()
         .Field("_vfx_Die_Prefab", &Character::_vfx_Die_Prefab)
         .Field("_vfx_Push", &Character::_vfx_Push)
         .Field("_isTutorialCharacter", &Character::_isTutorialCharacter)
@@ -66,14 +71,17 @@ void Character::OnCreate() {
 // The label exists (showing no fat) before the initial fat is set, and the level first hears of
 // the character after its fat is set.
 void Character::OnFirstFrame() {
-    _characterName = IsPlayer() ? CharacterThemeProvider::PlayerName : CharacterThemeProvider::GetRandomName();
+    _characterName =
+        IsPlayer() ? CharacterThemeProvider::PlayerName : CharacterThemeProvider::GetRandomName();
     _uiColor = IsPlayer() ? CharacterThemeProvider::PlayerColor : CharacterThemeProvider::GetRandomColor();
     if (_showUI) TryInstantiateCharUI();
     SetFat(_initialFat);
     if (LevelController* level = LevelController::Instance()) level->AddCharacterToList(this);
 }
 
-void Character::OnFrame() { CheckAndRunIsPushed(); }
+void Character::OnFrame() {
+    CheckAndRunIsPushed();
+}
 
 void Character::OnPhysicsStep() {
     const float dt = Time::FixedDeltaTime();
@@ -97,9 +105,13 @@ void Character::OnDestroy() {
     if (CharacterUI* ui = _charUI.Get()) Destroy(&ui->GetSceneObject());
 }
 
-CharacterUI* Character::CharUI() const { return _charUI.Get(); }
+CharacterUI* Character::CharUI() const {
+    return _charUI.Get();
+}
 
-void Character::OnObjectEnter(const ContactReport& record) { MyCollisionEnter(record); }
+void Character::OnObjectEnter(const ContactReport& record) {
+    MyCollisionEnter(record);
+}
 
 void Character::MyCollisionEnter(const ContactReport&) {}
 
@@ -122,7 +134,8 @@ void Character::SetFat(float fatAmount) {
     const float s = Mathf::Clamp(1.0f + 0.5f * t, 1.0f, 14.0f);
     _tr->SetLocalScale({s, s, s});
     const float a = _tr->LocalScale().x - 1.0f;
-    if (_animController) _animController->SetParam("MoveSpeedCoef", Mathf::Clamp(1.0f - a / (a + 10.0f), 0.65f, 1.0f));
+    if (_animController)
+        _animController->SetParam("MoveSpeedCoef", Mathf::Clamp(1.0f - a / (a + 10.0f), 0.65f, 1.0f));
     Event_CurrentFatChange.Raise(this, _currentFatAmount);
 }
 
@@ -130,7 +143,8 @@ void Character::AddFat(float fatAmount) {
     if (_isDead) return;
     SetFat(_currentFatAmount + _fatAddCoef * fatAmount);
     // The gauge takes what was eaten, before the multiplier.
-    if (!isSugarRushActive && _currentFatAmount > _sugarRushProcessMinFat) SetSugarRushFat(_curSugarRushFat + fatAmount);
+    if (!isSugarRushActive && _currentFatAmount > _sugarRushProcessMinFat)
+        SetSugarRushFat(_curSugarRushFat + fatAmount);
 }
 
 void Character::RemoveFat(float fatAmount) {
@@ -263,7 +277,8 @@ void Character::UpdateSugarRush() {
     }
     if (_isSugarRushConstant) return;
     if (_curSugarRushFat > 0.0f)
-        SetSugarRushFat(_curSugarRushFat - dt * _sugarRushFatDecreasePerSecondCoef * GetCurrentNeededFatForSugarRushStart());
+        SetSugarRushFat(_curSugarRushFat -
+                        dt * _sugarRushFatDecreasePerSecondCoef * GetCurrentNeededFatForSugarRushStart());
 }
 
 REGISTER_COMPONENT(Character);

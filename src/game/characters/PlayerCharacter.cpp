@@ -12,7 +12,8 @@
 
 void PlayerCharacter::Describe(TypeBuilder<PlayerCharacter>& type) {
     type.Base<Character>()
-        .Field("_joystick", &PlayerCharacter::_joystick).Required()
+        .Field("_joystick", &PlayerCharacter::_joystick)
+        .Required()
         .Field("_pointForCameraFollow", &PlayerCharacter::_pointForCameraFollow)
         .Field("_showSugarRushStartUI", &PlayerCharacter::_showSugarRushStartUI)
         .Field("_hats", &PlayerCharacter::_hats);
@@ -24,7 +25,8 @@ void PlayerCharacter::OnCreate() {
     SetCanMove(true);
     Event_CurrentFatChange.Subscribe(this, &PlayerCharacter::OnFatChange);
     Event_OnDie.Subscribe(this, &PlayerCharacter::OnDie);
-    if (CameraFollow* camera = CameraFollow::Instance()) camera->SetPointToFollow(_pointForCameraFollow.Get());
+    if (CameraFollow* camera = CameraFollow::Instance())
+        camera->SetPointToFollow(_pointForCameraFollow.Get());
     if (LevelController* level = LevelController::Instance())
         level->Event_LevelFinish.Subscribe(this, &PlayerCharacter::OnLevelFinish);
 }
@@ -47,13 +49,16 @@ void PlayerCharacter::SetCanMove(bool canMove) {
     SetJoystickActive(canMove);
 }
 
-void PlayerCharacter::DeactivateIt() { SetJoystickActive(false); }
+void PlayerCharacter::DeactivateIt() {
+    SetJoystickActive(false);
+}
 
 void PlayerCharacter::OnJoystickUpdate(Vec2 normalizedAxis) {
     if (!_canMove || isPushed) return;
     const float speed = GetCurrentMoveSpeed();
     // The stick's x drives world x and its y drives world z.
-    if (_rigid) _rigid->AddForce({normalizedAxis.x * speed, 0.0f, normalizedAxis.y * speed}, ForceMode::Impulse);
+    if (_rigid)
+        _rigid->AddForce({normalizedAxis.x * speed, 0.0f, normalizedAxis.y * speed}, ForceMode::Impulse);
     SetTargetLookRotation({normalizedAxis.x, 0.0f, normalizedAxis.y});
     if (!_isFirstMoveDone) {
         _isFirstMoveDone = true;
@@ -63,12 +68,17 @@ void PlayerCharacter::OnJoystickUpdate(Vec2 normalizedAxis) {
 }
 
 void PlayerCharacter::OnFatChange(Character*, float) {
-    if (CameraFollow* camera = CameraFollow::Instance()) camera->SetExtraOffset(GetTransform().LocalScale().x);
+    if (CameraFollow* camera = CameraFollow::Instance())
+        camera->SetExtraOffset(GetTransform().LocalScale().x);
 }
 
-void PlayerCharacter::OnDie(Character*) { SetJoystickActive(false); }
+void PlayerCharacter::OnDie(Character*) {
+    SetJoystickActive(false);
+}
 
-void PlayerCharacter::OnLevelFinish(bool) { SetJoystickActive(false); }
+void PlayerCharacter::OnLevelFinish(bool) {
+    SetJoystickActive(false);
+}
 
 void PlayerCharacter::MySugarRushStart() {
     Character::MySugarRushStart();

@@ -42,7 +42,9 @@ void LevelController::SortCharsList() {
     Event_SortedCharsListUpdated.Raise();
 }
 
-void LevelController::OnCharacterFatChange(Character*, float) { SortCharsList(); }
+void LevelController::OnCharacterFatChange(Character*, float) {
+    SortCharsList();
+}
 
 int LevelController::GetPlayerIndexInCharsList() const {
     for (size_t i = 0; i < _aliveChars.size(); ++i)

@@ -3,10 +3,13 @@
 #include "game/foundation/TagFilter.h"
 
 void ObjectCollision::Describe(TypeBuilder<ObjectCollision>& type) {
-    type.Field("_validTags", &ObjectCollision::_validTags).Field("_isOneTimeUse", &ObjectCollision::_isOneTimeUse);
+    type.Field("_validTags", &ObjectCollision::_validTags)
+        .Field("_isOneTimeUse", &ObjectCollision::_isOneTimeUse);
 }
 
-bool ObjectCollision::IsTagOK(const SceneObject& otherObj) const { return TagFilter::Accepts(_validTags, otherObj); }
+bool ObjectCollision::IsTagOK(const SceneObject& otherObj) const {
+    return TagFilter::Accepts(_validTags, otherObj);
+}
 
 void ObjectCollision::OnContactBegin(const ContactReport& other) {
     if (_isDead || !other.other || !IsTagOK(*other.other)) return;

@@ -18,7 +18,9 @@ public:
 
     // Collected food stops relaying for good.
     void SetDead() { _isDead = true; }
-    void SetIsAllowedToCheckTrigger(bool isAllowedToCheckTrigger) { _isAllowedToCheckTrigger = isAllowedToCheckTrigger; }
+    void SetIsAllowedToCheckTrigger(bool isAllowedToCheckTrigger) {
+        _isAllowedToCheckTrigger = isAllowedToCheckTrigger;
+    }
     bool IsDead() const { return _isDead; }
     void SetValidTags(std::vector<std::string> tags) { _validTags = std::move(tags); }
 

@@ -11,6 +11,8 @@ void CharacterUI::Init(Character* character, Rgba characterColor, bool shouldSho
     _isInitialised = true;
 }
 
-Character* CharacterUI::BoundCharacter() const { return _character.Get(); }
+Character* CharacterUI::BoundCharacter() const {
+    return _character.Get();
+}
 
 REGISTER_COMPONENT(CharacterUI);

@@ -8,20 +8,24 @@
 void JoystickRaycastChecker::Describe(TypeBuilder<JoystickRaycastChecker>&) {}
 
 // Any movement counts as a drag at once.
-void JoystickRaycastChecker::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void JoystickRaycastChecker::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 void JoystickRaycastChecker::OnPointerDown(PointerEventData& data) {
     if (_isOn) return;
     if (data.dragging && data.pointerDrag.Get() != &GetSceneObject()) return;
     if (!GetIsPointerHovering()) return;
     _isOn = true;
-    if (JoystickInputController* joystick = JoystickInputController::Instance()) joystick->SetIsInputRaycastOk(true);
+    if (JoystickInputController* joystick = JoystickInputController::Instance())
+        joystick->SetIsInputRaycastOk(true);
 }
 
 void JoystickRaycastChecker::OnPointerUp(PointerEventData&) {
     if (!_isOn) return;
     _isOn = false;
-    if (JoystickInputController* joystick = JoystickInputController::Instance()) joystick->SetIsInputRaycastOk(false);
+    if (JoystickInputController* joystick = JoystickInputController::Instance())
+        joystick->SetIsInputRaycastOk(false);
 }
 
 // Only a press whose topmost element is this area counts; a button or panel above refuses it.

@@ -4,6 +4,8 @@
 
 void SkinManager::Describe(TypeBuilder<SkinManager>&) {}
 
-void SkinManager::OnCreate() { _currentHatIndex = Store::GetInt(IO_CurrentHatIndex, 0); }
+void SkinManager::OnCreate() {
+    _currentHatIndex = Store::GetInt(IO_CurrentHatIndex, 0);
+}
 
 REGISTER_COMPONENT(SkinManager);

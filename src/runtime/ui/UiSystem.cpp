@@ -40,5 +40,6 @@ void UiSystem::CanvasesInDrawingOrder(std::vector<Canvas*>& out) {
     // Insertion keeps equal orders in registration order without stable_sort's temporary buffer:
     // this runs every frame and must not allocate.
     for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j]->SortingOrder() < out[j - 1]->SortingOrder(); --j) std::swap(out[j], out[j - 1]);
+        for (size_t j = i; j > 0 && out[j]->SortingOrder() < out[j - 1]->SortingOrder(); --j)
+            std::swap(out[j], out[j - 1]);
 }

@@ -24,7 +24,9 @@ protected:
         ASSERT_NE(opponent, nullptr);
     }
     float Radius(Character* c) { return c->GetSceneObject().GetComponent<CapsuleCollider>()->Radius(); }
-    float Blend(Character* c) { return c->GetSceneObject().GetComponent<SkinnedMeshRenderer>()->GetBlendShapeWeight(0); }
+    float Blend(Character* c) {
+        return c->GetSceneObject().GetComponent<SkinnedMeshRenderer>()->GetBlendShapeWeight(0);
+    }
     Animator& Anim(Character* c) { return *c->GetSceneObject().GetComponent<Animator>(); }
     Rigidbody& Body(Character* c) { return *c->GetSceneObject().GetComponent<Rigidbody>(); }
 
@@ -36,10 +38,14 @@ TEST_F(CharacterBody, FatSetsRadiusBellyScaleAnimationSpeedAndMoveSpeed) {
     const struct {
         float fat, radius, blend, scale, moveSpeedCoef, moveSpeed;
     } rows[] = {
-        {-5, 0.5f, 0, 1, 1, 100},          {0, 0.5f, 0, 1, 1, 100},
-        {5, 0.5667f, 50, 1.25f, 0.9756f, 106.25f}, {15, 0.7f, 150, 1.75f, 0.9302f, 118.75f},
-        {50, 0.7f, 150, 3.5f, 0.8f, 162.5f},       {100, 0.7f, 150, 6, 0.6667f, 225},
-        {150, 0.7f, 150, 8.5f, 0.65f, 287.5f},     {260, 0.7f, 150, 14, 0.65f, 425},
+        {-5, 0.5f, 0, 1, 1, 100},
+        {0, 0.5f, 0, 1, 1, 100},
+        {5, 0.5667f, 50, 1.25f, 0.9756f, 106.25f},
+        {15, 0.7f, 150, 1.75f, 0.9302f, 118.75f},
+        {50, 0.7f, 150, 3.5f, 0.8f, 162.5f},
+        {100, 0.7f, 150, 6, 0.6667f, 225},
+        {150, 0.7f, 150, 8.5f, 0.65f, 287.5f},
+        {260, 0.7f, 150, 14, 0.65f, 425},
         {1000, 0.7f, 150, 14, 0.65f, 425},
     };
     for (const auto& r : rows) {
@@ -67,7 +73,8 @@ TEST_F(CharacterBody, EatingScalesByTheCoefficientButFeedsTheGaugeTheRawAmount) 
     opponent->set_fatAddCoef(2);
     opponent->AddFat(10);
     EXPECT_FLOAT_EQ(opponent->CurrentFatAmount(), 165);
-    EXPECT_FLOAT_EQ(opponent->CurrentSugarRushFat(), 10) << "above the minimum fat the gauge takes 10, not 20";
+    EXPECT_FLOAT_EQ(opponent->CurrentSugarRushFat(), 10)
+        << "above the minimum fat the gauge takes 10, not 20";
 }
 
 TEST_F(CharacterBody, LosingAllFatEmptiesTheGaugeThenKills) {
@@ -113,7 +120,8 @@ TEST_F(CharacterBody, ADeadOpponentIsRemovedThreeSecondsLaterButTheDeadPlayerSta
 TEST_F(CharacterBody, TheFirstFrameNamesColoursAndRegistersEachCharacter) {
     EXPECT_EQ(player->CharacterName(), "Player");
     EXPECT_EQ(player->UIColor(), CharacterThemeProvider::PlayerColor);
-    EXPECT_EQ(opponent->UIColor(), Rgba(0.94f, 0.56f, 0.0f, 1.0f)) << "the first colour of the declared order";
+    EXPECT_EQ(opponent->UIColor(), Rgba(0.94f, 0.56f, 0.0f, 1.0f))
+        << "the first colour of the declared order";
     EXPECT_FALSE(opponent->CharacterName().empty());
     EXPECT_NE(opponent->CharacterName(), "Player");
     LevelController* level = LevelController::Instance();

@@ -2,12 +2,12 @@
 // feedback; death and the level's end switch the joystick off.
 #include <gtest/gtest.h>
 
-#include "game/characters/PlayerCharacter.h"
 #include "game/camera/CameraFollow.h"
+#include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
 #include "game/hud/FoodFever.h"
-#include "platform/Animation.h"
 #include "game/input/JoystickInputController.h"
+#include "platform/Animation.h"
 #include "platform/Haptics.h"
 #include "platform/Physics.h"
 #include "platform/Store.h"
@@ -132,7 +132,8 @@ protected:
 
 TEST_F(PlayerWithHats, OnlyTheChosenHatShows) {
     std::vector<bool> shown;
-    for (Transform* hat : player->GetTransform().Children()) shown.push_back(hat->GetSceneObject().ActiveSelf());
+    for (Transform* hat : player->GetTransform().Children())
+        shown.push_back(hat->GetSceneObject().ActiveSelf());
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
 }
 

@@ -15,7 +15,8 @@ protected:
         host.Frame(0.02f);
         c = Find<Character>("Opponent");
         ASSERT_NE(c, nullptr);
-        c->Event_CurrentSugarRushFatChange.Subscribe([this](Character*, float v) { log.push_back("gauge " + Num(v)); });
+        c->Event_CurrentSugarRushFatChange.Subscribe(
+            [this](Character*, float v) { log.push_back("gauge " + Num(v)); });
         c->Event_SugarRushStart.Subscribe([this](Character*) { log.push_back("start"); });
     }
     static std::string Num(float v) { return std::to_string(static_cast<int>(v + 0.5f)); }

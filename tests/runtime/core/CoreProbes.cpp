@@ -18,9 +18,13 @@ void Probe::OnCreate() {
     Log("create");
 }
 
-void EarlyProbe::Describe(TypeBuilder<EarlyProbe>& type) { type.Base<Probe>().ExecutionOrder(-100); }
+void EarlyProbe::Describe(TypeBuilder<EarlyProbe>& type) {
+    type.Base<Probe>().ExecutionOrder(-100);
+}
 
-void RescuingProbe::Describe(TypeBuilder<RescuingProbe>& type) { type.Base<Probe>(); }
+void RescuingProbe::Describe(TypeBuilder<RescuingProbe>& type) {
+    type.Base<Probe>();
+}
 
 void RescuingProbe::OnDestroy() {
     Probe::OnDestroy();

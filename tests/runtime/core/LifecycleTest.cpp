@@ -43,8 +43,8 @@ TEST_F(Lifecycle, AFrameRunsTheStepsInTheirOrder) {
     MakeProbe<TimedProbe>("p");
     world.EndBatch();
     host.Frame(0.02f);
-    const std::vector<std::string> expected = {"p:create", "p:first",  "p:routine", "p:physics",
-                                               "p:frame",  "p:call",   "p:routine", "p:after"};
+    const std::vector<std::string> expected = {"p:create", "p:first", "p:routine", "p:physics",
+                                               "p:frame",  "p:call",  "p:routine", "p:after"};
     EXPECT_EQ(StepLog(), expected);
 }
 
@@ -89,8 +89,9 @@ TEST_F(Lifecycle, InactiveObjectsWaitForTheirCreationAndFirstFrame) {
     host.Frame(0.02f);
     parent->SetActive(true);
     host.Frame(0.02f);
-    const std::vector<std::string> expected = {"child:create", "child:first",   "child:physics", "child:frame",
-                                               "child:after",  "child:physics", "child:frame",   "child:after"};
+    const std::vector<std::string> expected = {"child:create", "child:first", "child:physics",
+                                               "child:frame",  "child:after", "child:physics",
+                                               "child:frame",  "child:after"};
     EXPECT_EQ(StepLog(), expected) << "creation and first frame run once; no steps while inactive";
 }
 
@@ -122,10 +123,10 @@ TEST_F(Lifecycle, ComponentsMadeDuringAStepStartBeforeTheirFirstStep) {
     MakeProbe<Spawner>("spawner");
     host.Frame(0.04f);
     // Outside a batch the creation step runs inside AddComponent, before the label is set.
-    const std::vector<std::string> expected = {
-        "probe:create", "spawner:first",  "spawner:physics", "probe:create", "spawned:first",
-        "spawner:physics", "spawned:physics", "spawner:frame",   "spawned:frame",  "spawner:after",
-        "spawned:after"};
+    const std::vector<std::string> expected = {"probe:create",    "spawner:first", "spawner:physics",
+                                               "probe:create",    "spawned:first", "spawner:physics",
+                                               "spawned:physics", "spawner:frame", "spawned:frame",
+                                               "spawner:after",   "spawned:after"};
     EXPECT_EQ(StepLog(), expected);
 }
 

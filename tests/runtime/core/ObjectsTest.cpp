@@ -33,8 +33,9 @@ TEST_F(Objects, DestroyTakesEffectAtTheEndOfTheFrameForTheWholeSubtree) {
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(objectRef);
     EXPECT_EQ(FindObjectOfType<Probe>(), nullptr) << "destroyed objects leave the lookups";
-    const std::vector<std::string> expected = {"root:physics", "child:physics", "root:frame", "child:frame",
-                                               "root:after",   "child:after",   "root:destroy", "child:destroy"};
+    const std::vector<std::string> expected = {"root:physics", "child:physics", "root:frame",
+                                               "child:frame",  "root:after",    "child:after",
+                                               "root:destroy", "child:destroy"};
     EXPECT_EQ(StepLog(), expected) << "destruction steps run after the frame, parent first";
     EXPECT_THROW((void)rootRef->label, std::logic_error) << "using a gone reference is an error, not a crash";
 }
@@ -87,7 +88,7 @@ TEST_F(Objects, ReparentingKeepsWorldOrLocalPlacement) {
         Vec3 local;
     } cases[] = {
         {true, {1, 2, 3}, {-1.5f, 1, -4.5f}},  // world stays; local re-expressed in the parent's space
-        {false, {16, 4, -2}, {1, 2, 3}},      // local stays; the world follows the parent
+        {false, {16, 4, -2}, {1, 2, 3}},       // local stays; the world follows the parent
     };
     for (const auto& c : cases) {
         SceneObject* child = SceneObject::Create("child");

@@ -44,7 +44,8 @@ TEST_F(Scenes_, LoadingBuildsTheSceneBesideTheOthersThenNotifies) {
     EXPECT_EQ(two->RootObjects()[0]->GetTransform().Child(0)->GetSceneObject().GetScene(), two);
     EXPECT_EQ(listener->heard, std::vector<std::string>{"loaded Scene2"});
     EXPECT_EQ(StepLog(), (std::vector<std::string>{"s0:create", "s2:create"}));
-    EXPECT_EQ(SceneManager::GetActiveScene(), SceneManager::GetSceneByIndex(0)) << "loading does not activate";
+    EXPECT_EQ(SceneManager::GetActiveScene(), SceneManager::GetSceneByIndex(0))
+        << "loading does not activate";
 }
 
 TEST_F(Scenes_, UnloadingCompletesAtTheNextFrameBoundary) {
