@@ -158,7 +158,7 @@ protected:
             Template("template: Box\nobject:\n  components: [{type: TestPart}]\n  children:\n"
                      "    - name: Lid\n      components: [{type: TestPart}]\n",
                      "data/templates/Box.yaml"))
-            << Listing(errors);
+            << ListErrors(errors);
     }
 };
 
@@ -179,7 +179,7 @@ TEST_P(BadFiles, AreReportedOnceAtTheirPlaceAndBuildNothing) {
             break;
     }
     EXPECT_FALSE(ok);
-    ASSERT_EQ(errors.size(), 1u) << Listing(errors);
+    ASSERT_EQ(errors.size(), 1u) << ListErrors(errors);
     const std::string text = errors[0].ToString();
     EXPECT_EQ(text.substr(0, std::string(bad.where).size()), bad.where) << text;
     EXPECT_NE(text.find(bad.message), std::string::npos) << text;

@@ -14,13 +14,6 @@
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
 
-// Every error of a list, one a line, for failure messages.
-inline std::string Listing(const std::vector<LoadError>& errors) {
-    std::string text;
-    for (const LoadError& e : errors) text += "  " + e.ToString() + "\n";
-    return text;
-}
-
 class LoaderTest : public ::testing::Test {
 protected:
     LoaderTest() { CreationLog().clear(); }

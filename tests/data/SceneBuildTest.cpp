@@ -80,8 +80,8 @@ protected:
         ASSERT_TRUE(loader.LoadAssetsFromText(
             "assets:\n  - {kind: TestSkin, name: BuildTestRed, colour: [1, 0, 0]}\n",
             "data/assets/Skins.yaml", errors))
-            << Listing(errors);
-        ASSERT_TRUE(Template(kCrate, "data/templates/Crate.yaml")) << Listing(errors);
+            << ListErrors(errors);
+        ASSERT_TRUE(Template(kCrate, "data/templates/Crate.yaml")) << ListErrors(errors);
     }
 
     SceneObject* Root(Scene& scene, std::string_view name) {
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(SceneBuild, ObjectsComponentsAndFieldsComeFromTheFile) {
     Scene* scene = LoadScene(kLevel);
-    ASSERT_TRUE(built) << Listing(errors);
+    ASSERT_TRUE(built) << ListErrors(errors);
     ASSERT_EQ(scene->RootObjects().size(), 3u);
 
     SceneObject* player = Root(*scene, "Player");
@@ -137,7 +137,7 @@ TEST_F(SceneBuild, ObjectsComponentsAndFieldsComeFromTheFile) {
 
 TEST_F(SceneBuild, TemplateInstancesAreCopiesWithTheirOverrides) {
     Scene* scene = LoadScene(kLevel);
-    ASSERT_TRUE(built) << Listing(errors);
+    ASSERT_TRUE(built) << ListErrors(errors);
 
     SceneObject* crate = Root(*scene, "Crate (2)");
     ASSERT_NE(crate, nullptr);
@@ -156,7 +156,7 @@ TEST_F(SceneBuild, TemplateInstancesAreCopiesWithTheirOverrides) {
 
 TEST_F(SceneBuild, CreationStepsRunAfterTheWholeSceneExists) {
     Scene* scene = LoadScene(kLevel);
-    ASSERT_TRUE(built) << Listing(errors);
+    ASSERT_TRUE(built) << ListErrors(errors);
 
     auto* census = Root(*scene, "Player")->GetComponent<TestCensus>();
     // Player, Body (inactive), Tile, Crate (2) and its Lid: all there when the first object is created.
@@ -179,7 +179,7 @@ objects:
     components: [{type: TestPart, label: late}]
 )",
                                           "data/scenes/Side.yaml", *scene, errors))
-        << Listing(errors);
+        << ListErrors(errors);
     auto* census = scene->RootObjects()[0]->GetComponent<TestCensus>();
     EXPECT_EQ(census->partsSeen, 1);
     EXPECT_TRUE(census->watchedWasThere);
@@ -201,7 +201,7 @@ objects:
         label:
         target: '007'
 )");
-    ASSERT_TRUE(built) << Listing(errors);
+    ASSERT_TRUE(built) << ListErrors(errors);
     auto roots = scene->RootObjects();
     ASSERT_EQ(roots.size(), 2u);
     auto* a = roots[0]->GetComponent<TestPart>();

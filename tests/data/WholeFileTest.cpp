@@ -39,7 +39,7 @@ TEST_F(LoaderTest, EveryProblemOfAFileIsReportedAndNothingIsBuilt) {
     const size_t objectsBefore = host.World().ObjectCount();
     Scene* scene = LoadScene(kFourProblems);
     EXPECT_FALSE(built);
-    ASSERT_EQ(errors.size(), 4u) << Listing(errors);
+    ASSERT_EQ(errors.size(), 4u) << ListErrors(errors);
     std::vector<std::string> where;
     for (const LoadError& e : errors)
         where.push_back(std::to_string(e.line) + " " + e.objectPath + " " + e.component + "." + e.field);
@@ -58,7 +58,7 @@ TEST_F(LoaderTest, EveryProblemOfAFileIsReportedAndNothingIsBuilt) {
 
 TEST_F(LoaderTest, ATemplateWithAProblemLeavesNoTemplate) {
     EXPECT_FALSE(Template("template: Jelly\nobject:\n  components:\n    - {type: TestPart, count: 99}\n"));
-    EXPECT_EQ(errors.size(), 1u) << Listing(errors);
+    EXPECT_EQ(errors.size(), 1u) << ListErrors(errors);
     EXPECT_EQ(Templates::Find("Jelly"), nullptr);
 }
 
@@ -98,7 +98,7 @@ object:
   - {kind: TestSkin, name: WholeFileBlue, colour: [0, 0, 1], base: WholeFileBase}
   - {kind: TestSkin, name: WholeFileBase, colour: [1, 1, 1], shine: 0.5}
 )");
-    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors)) << Listing(errors);
+    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors)) << ListErrors(errors);
 
     SceneObject* spawner = Templates::Find("Spawner");
     SceneObject* food = Templates::Find("Food");
@@ -132,7 +132,7 @@ object:
 
     // A scene from the same folder places them.
     Write(dir / "data/scenes/Level.yaml", "scene: Level\nindex: 1\nobjects:\n  - template: Spawner\n");
-    ASSERT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << Listing(errors);
+    ASSERT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << ListErrors(errors);
     host.Scenes().LoadAdditive(1);
     Scene* level = host.Scenes().Loaded(1);
     ASSERT_NE(level, nullptr);
@@ -149,14 +149,14 @@ TEST_F(LoaderTest, TemplatesContainingEachOtherAreReported) {
     Write(dir / "data/templates/Egg.yaml", "template: Egg\nobject:\n  children: [{template: Hen}]\n");
     Write(dir / "data/templates/Hen.yaml", "template: Hen\nobject:\n  children: [{template: Egg}]\n");
     EXPECT_FALSE(loader.LoadAssetsAndTemplates(errors));
-    ASSERT_EQ(errors.size(), 2u) << Listing(errors);
+    ASSERT_EQ(errors.size(), 2u) << ListErrors(errors);
     EXPECT_NE(errors[0].ToString().find(
                   "data/templates/Hen.yaml:3:25: Hen/Egg: template 'Egg' would contain itself"),
               std::string::npos)
-        << Listing(errors);
+        << ListErrors(errors);
     EXPECT_NE(errors[1].ToString().find("data/templates/Egg.yaml:3:25: Egg/Hen: template 'Hen' has errors"),
               std::string::npos)
-        << Listing(errors);
+        << ListErrors(errors);
     EXPECT_EQ(Templates::Find("Egg"), nullptr);
     EXPECT_EQ(Templates::Find("Hen"), nullptr);
 }
@@ -166,7 +166,7 @@ TEST_F(LoaderTest, ScenesRegisterByTheirIndexAndADuplicateIndexIsReported) {
     Write(dir / "data/scenes/B_Level.yaml", "scene: Level\nindex: 2\nobjects: [{name: Floor}]\n");
     Write(dir / "data/scenes/C_Copy.yaml", "scene: Copy\nindex: 2\nobjects: []\n");
     EXPECT_FALSE(loader.RegisterScenes(host.Scenes(), errors));
-    ASSERT_EQ(errors.size(), 1u) << Listing(errors);
+    ASSERT_EQ(errors.size(), 1u) << ListErrors(errors);
     EXPECT_EQ(errors[0].ToString(),
               "data/scenes/C_Copy.yaml:2:8: duplicate scene index 2: data/scenes/B_Level.yaml "
               "has it already");
@@ -194,8 +194,8 @@ TEST(ShippedData, LoadsWithoutProblems) {
     Host host(HostOptions::Headless());
     DataLoader loader(BR_DATA_DIR);
     std::vector<LoadError> errors;
-    EXPECT_TRUE(loader.LoadAssetsAndTemplates(errors)) << Listing(errors);
-    EXPECT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << Listing(errors);
+    EXPECT_TRUE(loader.LoadAssetsAndTemplates(errors)) << ListErrors(errors);
+    EXPECT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << ListErrors(errors);
     host.Scenes().LoadAdditive(0);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     Scene* main = host.Scenes().Loaded(0);

@@ -7,14 +7,6 @@
 #include "game/foundation/GeneralFuncs.h"
 #include "platform/World.h"
 
-namespace {
-std::string Listing(const std::vector<LoadError>& errors) {
-    std::string text;
-    for (const LoadError& e : errors) text += e.ToString() + "\n";
-    return text;
-}
-}  // namespace
-
 GameSceneTest::GameSceneTest() {
     CharacterThemeProvider::RestoreDeclaredOrderForTests();
 }
@@ -29,10 +21,10 @@ void GameSceneTest::Build(std::string_view yaml) {
     world.BeginBatch();
     const bool ok = loader.BuildSceneFromText(yaml, "test.yaml", *world.DefaultScene(), errors);
     world.EndBatch();
-    ASSERT_TRUE(ok) << Listing(errors);
+    ASSERT_TRUE(ok) << ListErrors(errors);
 }
 
 void GameSceneTest::AddTemplate(std::string_view yaml) {
     std::vector<LoadError> errors;
-    ASSERT_TRUE(loader.LoadTemplateFromText(yaml, "template.yaml", errors)) << Listing(errors);
+    ASSERT_TRUE(loader.LoadTemplateFromText(yaml, "template.yaml", errors)) << ListErrors(errors);
 }

@@ -23,3 +23,9 @@ void ReportLoadError(std::vector<LoadError>& errors, LoadError error) {
     Log::Error(error.ToString());
     errors.push_back(std::move(error));
 }
+
+std::string ListErrors(const std::vector<LoadError>& errors) {
+    std::string text;
+    for (const LoadError& e : errors) text += "  " + e.ToString() + "\n";
+    return text;
+}

@@ -17,6 +17,9 @@ struct LoadError {
     std::string ToString() const;
 };
 
+// Every error of a list, one a line, for messages.
+std::string ListErrors(const std::vector<LoadError>& errors);
+
 // Keeps the error and writes it to the error log at once, so a failed load in the running game is
 // visible even when nobody reads the list.
 void ReportLoadError(std::vector<LoadError>& errors, LoadError error);

@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Listing(const std::vector<LoadError>& errors) {
-    std::string text;
-    for (const LoadError& e : errors) text += "  " + e.ToString() + "\n";
-    return text;
-}
-
 class AnimationDataTest : public ::testing::Test {
 protected:
     bool LoadAssets(const std::string& yaml) {
@@ -63,7 +57,7 @@ assets:
 )";
 
 TEST_F(AnimationDataTest, AGraphAssetPlaysAsWritten) {
-    ASSERT_TRUE(LoadAssets(kHeroAssets)) << Listing(errors);
+    ASSERT_TRUE(LoadAssets(kHeroAssets)) << ListErrors(errors);
     auto graph = Assets::Get<AnimatorGraph>("DataHeroGraph");
     ASSERT_TRUE(graph);
     SceneObject* hero = SceneObject::Create("Hero");
@@ -85,7 +79,7 @@ TEST_F(AnimationDataTest, AGraphAssetPlaysAsWritten) {
 }
 
 TEST_F(AnimationDataTest, AnAnimatorInASceneFindsItsGraphByName) {
-    ASSERT_TRUE(LoadAssets(kHeroAssets)) << Listing(errors);
+    ASSERT_TRUE(LoadAssets(kHeroAssets)) << ListErrors(errors);
     Scene* scene = host.World().NewScene(7, "Side", true);
     ASSERT_TRUE(loader.BuildSceneFromText(R"(
 scene: Side
@@ -94,7 +88,7 @@ objects:
     components: [{type: Animator, graph: DataHeroGraph}]
 )",
                                           "data/scenes/Side.yaml", *scene, errors))
-        << Listing(errors);
+        << ListErrors(errors);
     Animator* a = scene->RootObjects().at(0)->GetComponent<Animator>();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->Graph(), Assets::Get<AnimatorGraph>("DataHeroGraph"));
@@ -142,9 +136,9 @@ TEST_F(AnimationDataTest, MistakesInAGraphAreReportedWhereTheyAre) {
         EXPECT_FALSE(LoadAssets(yaml)) << c.what;
         ASSERT_FALSE(errors.empty()) << c.what;
         const LoadError& e = errors.front();
-        EXPECT_NE(e.message.find(c.message), std::string::npos) << c.what << ":\n" << Listing(errors);
+        EXPECT_NE(e.message.find(c.message), std::string::npos) << c.what << ":\n" << ListErrors(errors);
         if (c.line > 0) {
-            EXPECT_EQ(e.line, c.line) << c.what << ":\n" << Listing(errors);
+            EXPECT_EQ(e.line, c.line) << c.what << ":\n" << ListErrors(errors);
         }
         EXPECT_FALSE(Assets::Get<AnimatorGraph>("Bad")) << c.what << ": nothing is half-loaded";
     }

@@ -22,11 +22,7 @@ protected:
             if (Transform* t = root->GetTransform().Find(path)) return &t->GetSceneObject();
         return nullptr;
     }
-    std::string Listing() const {
-        std::string text;
-        for (const LoadError& e : errors) text += e.ToString() + "\n";
-        return text;
-    }
+    std::string Listing() const { return ListErrors(errors); }
 
     TempDir dir;
     DataLoader loader{dir / "data"};
