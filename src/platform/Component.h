@@ -56,6 +56,9 @@ protected:
     // Called when the object becomes active or inactive in the hierarchy after creation. The runtime's
     // own components use it (a collider leaves the physics world); game code rarely needs it.
     virtual void OnActiveInHierarchyChanged(bool /*active*/) {}
+    // Called when this object or one above it has been given another parent (a collider finds
+    // the body it now belongs to).
+    virtual void OnTransformParentChanged() {}
 
     // Runs `method` after `delay` seconds of game time. Dropped if this component is destroyed first;
     // still runs while the object is inactive. `name` is for logs.

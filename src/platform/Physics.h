@@ -136,6 +136,7 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
     void OnActiveInHierarchyChanged(bool active) override;
+    void OnTransformParentChanged() override;
 
 private:
     friend class PhysicsWorld;

@@ -173,6 +173,12 @@ void ObjectWorld::OnParentChanged(SceneObject& object, bool wasActiveInHierarchy
     Scene* scene = parent ? parent->GetSceneObject()._scene : _activeScene;
     if (parent && scene != object._scene) SetSceneRecursive(object, scene);
     OnActiveSelfChanged(object, wasActiveInHierarchy);
+    if (!object._scene || !object._scene->_live) return;
+    object.VisitSubtree(false, [](const SceneObject& o) {
+        for (auto& c : o._components)
+            if (c->_created && !c->_destroyed) c->OnTransformParentChanged();
+        return true;
+    });
 }
 
 void ObjectWorld::SetSceneRecursive(SceneObject& object, Scene* scene) {

@@ -35,6 +35,18 @@ void Collider::OnActiveInHierarchyChanged(bool active) {
     }
 }
 
+// Moved under another body (or out from under one): it joins the world again with the body it now
+// belongs to. Its contacts start afresh, as for any collider entering the world.
+void Collider::OnTransformParentChanged() {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world || !_proxy) return;
+    const BodyProxy* linked = _proxy->Body();
+    const Rigidbody* now = GetSceneObject().GetComponentInParent<Rigidbody>();
+    if ((linked ? &linked->Owner() : nullptr) == now) return;
+    world->RemoveCollider(*this);
+    world->AddCollider(*this);
+}
+
 void Collider::SetIsTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger) return;
     _isTrigger = isTrigger;

@@ -144,5 +144,28 @@ TEST_F(ColliderPlacement, ABodyAddedAfterItsCollidersTakesThemAlong) {
     EXPECT_NEAR(o->GetTransform().Position().x, 1.0f, 0.05f);
 }
 
+TEST_F(ColliderPlacement, AColliderMovedOutFromUnderItsBodyStaysBehindAndOneMovedUnderABodyRidesIt) {
+    const Made carrier = MakeCapsuleBody("Carrier", {0, 0, 0});
+    SceneObject* load = SceneObject::Create("Load", &carrier.object->GetTransform());
+    load->GetTransform().SetLocalPosition({0, 0, 2});
+    auto* loadSphere = load->AddComponent<SphereCollider>();
+    host.PhysicsFrames(1);
+    ASSERT_EQ(loadSphere->AttachedBody(), carrier.body);
+
+    load->GetTransform().SetParent(nullptr, true);
+    EXPECT_EQ(loadSphere->AttachedBody(), nullptr);
+    carrier.body->SetVelocity({5, 0, 0});
+    host.PhysicsFrames(10);
+    ExpectNear(loadSphere->WorldBounds().center, {0, 0, 2});  // static now, where it was let go
+
+    const Made rider = MakeStaticSphere("Rider", {0, 5, 0}, 0.25f, true);
+    rider.object->GetTransform().SetParent(&carrier.object->GetTransform(), true);
+    EXPECT_EQ(rider.collider->AttachedBody(), carrier.body);
+    const Vec3 before = rider.collider->WorldBounds().center;
+    host.PhysicsFrames(10);
+    EXPECT_NEAR(rider.collider->WorldBounds().center.x - before.x, 1.0f, 0.05f)
+        << "it moves with the body now";
+}
+
 }  // namespace
 }  // namespace physics_test
