@@ -67,6 +67,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;  // base class fields first
     std::vector<MethodInfo> methods;
     int executionOrder = 0;
+    bool takesSteps = true;
     std::function<std::unique_ptr<Component>()> create;
 
     const FieldInfo* FindField(std::string_view fieldName) const {
@@ -406,6 +407,12 @@ public:
     TypeBuilder& Method(const char* name, void (Owner::*method)()) {
         static_assert(std::is_base_of_v<Owner, C>, "method of another class");
         _info.methods.push_back({name, [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+        return *this;
+    }
+    // The type never uses its frame, physics, after-frame or first-frame steps (its work is done by
+    // a runtime system or by callers), so the frame loop skips it. Not inherited.
+    TypeBuilder& TakesNoSteps() {
+        _info.takesSteps = false;
         return *this;
     }
     // Steps of this type run before (lower) or after (higher) those of types with the default 0.

@@ -13,7 +13,7 @@ Transform& Component::GetTransform() const {
 }
 
 bool Component::IsActiveAndCreated() const {
-    return ObjectWorld::CanStep(*this);
+    return ObjectWorld::IsLive(*this);
 }
 
 void Component::ScheduleCall(std::function<void()> call, float delay, const char* name) {

@@ -59,10 +59,14 @@ bool ObjectWorld::HasCurrent() {
     return g_current != nullptr;
 }
 
-bool ObjectWorld::CanStep(const Component& c) {
-    if (c._destroyed || !c._created || !c._steps) return false;
+bool ObjectWorld::IsLive(const Component& c) {
+    if (c._destroyed || !c._created) return false;
     const SceneObject& o = *c._sceneObject;
     return o._scene && o._scene->_live && o.ActiveInHierarchy();
+}
+
+bool ObjectWorld::CanStep(const Component& c) {
+    return c._steps && IsLive(c);
 }
 
 // ---- objects -------------------------------------------------------------------------------------
@@ -91,6 +95,7 @@ void ObjectWorld::OnComponentAttached(Component& c) {
     if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(c)))) {
         c._typeInfo = info;
         c._executionOrder = info->executionOrder;
+        if (!info->takesSteps) c._steps = false;  // the frame loop need not visit it at all
     }
     if (c._steps) _pendingSteps.push_back(&c);
     _lookupDirty = true;
@@ -408,7 +413,7 @@ void ObjectWorld::RunRoutines() {
     const size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
         auto* owner = static_cast<Component*>(Object::Resolve(_routines[i].owner));
-        if (!owner || !CanStep(*owner)) {
+        if (!owner || !IsLive(*owner)) {
             _routines[i].owner = {};
             continue;
         }

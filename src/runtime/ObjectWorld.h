@@ -73,7 +73,9 @@ public:
 
     // Live components of live scenes in creation order, transforms left out.
     std::span<Component* const> LookupList();
-    // Components whose steps may run (created, active, in a live scene, not destroyed).
+    // Created, not destroyed, in a live scene and active in the hierarchy: the component plays.
+    static bool IsLive(const Component& c);
+    // Live, and of a type that takes steps.
     static bool CanStep(const Component& c);
     size_t ObjectCount() const { return _objects.size(); }
 

@@ -3,6 +3,7 @@
 #include "game/foundation/TagFilter.h"
 
 void ObjectCollision::Describe(TypeBuilder<ObjectCollision>& type) {
+    type.TakesNoSteps();
     type.Field("_validTags", &ObjectCollision::_validTags)
         .Field("_isOneTimeUse", &ObjectCollision::_isOneTimeUse);
 }

@@ -3,6 +3,7 @@
 #include "game/foundation/TagFilter.h"
 
 void ObjectTrigger::Describe(TypeBuilder<ObjectTrigger>& type) {
+    type.TakesNoSteps();
     type.Field("_validTags", &ObjectTrigger::_validTags)
         .Field("_isAllowedToCheckTrigger", &ObjectTrigger::_isAllowedToCheckTrigger);
 }

@@ -5,7 +5,9 @@
 #include "platform/PointerEventData.h"
 #include "platform/SceneObject.h"
 
-void JoystickRaycastChecker::Describe(TypeBuilder<JoystickRaycastChecker>&) {}
+void JoystickRaycastChecker::Describe(TypeBuilder<JoystickRaycastChecker>& type) {
+    type.TakesNoSteps();
+}
 
 // Any movement counts as a drag at once.
 void JoystickRaycastChecker::OnInitializePotentialDrag(PointerEventData& data) {

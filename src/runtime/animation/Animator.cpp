@@ -35,6 +35,7 @@ Animator::~Animator() {
 }
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.TakesNoSteps();
     type.Field("graph", &Animator::_graph);
 }
 

@@ -32,7 +32,7 @@ void AnimatorSystem::OnFrameEnd() {
     const size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* animator = live[i];
-        if (animator && ObjectWorld::CanStep(*animator)) animator->Update(dt);
+        if (animator && ObjectWorld::IsLive(*animator)) animator->Update(dt);
     }
     std::erase(live, nullptr);
 }

@@ -13,6 +13,7 @@ constexpr float kMinDepth = 1e-6f;
 }
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.TakesNoSteps();
     type.Field("fieldOfView", &Camera::_fieldOfView)
         .Range(0.01, 179.99)
         .Field("nearClipPlane", &Camera::_nearClipPlane)

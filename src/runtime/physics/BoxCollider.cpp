@@ -5,6 +5,7 @@
 REGISTER_COMPONENT(BoxCollider);
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+    type.TakesNoSteps();
     DescribeCollider(type);
     type.Field("size", &BoxCollider::_size);
 }

@@ -6,6 +6,7 @@
 REGISTER_COMPONENT(CapsuleCollider);
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+    type.TakesNoSteps();
     DescribeCollider(type);
     type.Field("radius", &CapsuleCollider::_radius)
         .Range(0.0, 1e6)

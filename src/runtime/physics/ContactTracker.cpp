@@ -121,7 +121,7 @@ void ContactTracker::Tell(ColliderProxy& receiver, ColliderProxy& other, Phase p
     for (size_t k = 0; k < components.size(); ++k) {
         if (!receiver.InWorld() || !other.InWorld() || object.IsDestroyed()) return;
         Component& c = *components[k];
-        if (ObjectWorld::CanStep(c)) Deliver(c, phase, pair.trigger, _report);
+        if (ObjectWorld::IsLive(c)) Deliver(c, phase, pair.trigger, _report);
     }
 }
 

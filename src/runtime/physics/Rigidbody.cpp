@@ -11,6 +11,7 @@ using BulletMath::ToBullet;
 REGISTER_COMPONENT(Rigidbody);
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
+    type.TakesNoSteps();
     type.Field("mass", &Rigidbody::_mass)
         .Range(0.0, 1e9)
         .Field("drag", &Rigidbody::_drag)

@@ -6,6 +6,7 @@
 REGISTER_COMPONENT(SphereCollider);
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
+    type.TakesNoSteps();
     DescribeCollider(type);
     type.Field("radius", &SphereCollider::_radius).Range(0.0, 1e6);
 }

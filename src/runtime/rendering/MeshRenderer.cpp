@@ -3,6 +3,7 @@
 REGISTER_COMPONENT(MeshRenderer);
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.TakesNoSteps();
     DescribeMaterials(type);
     type.Field("mesh", &MeshRenderer::_mesh);
 }

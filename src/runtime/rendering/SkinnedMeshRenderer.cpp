@@ -3,6 +3,7 @@
 REGISTER_COMPONENT(SkinnedMeshRenderer);
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
+    type.TakesNoSteps();
     DescribeMaterials(type);
     type.Field("mesh", &SkinnedMeshRenderer::_mesh);
     type.Field("blendShapeWeights", &SkinnedMeshRenderer::_blendShapeWeights);

@@ -3,6 +3,7 @@
 REGISTER_COMPONENT(Button);
 
 void Button::Describe(TypeBuilder<Button>& type) {
+    type.TakesNoSteps();
     type.Field("interactable", &Button::_interactable);
 }
 

@@ -11,6 +11,7 @@
 REGISTER_COMPONENT(Canvas);
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.TakesNoSteps();
     type.Field("referenceResolution", &Canvas::_referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
         .Range(0, 1)

@@ -7,6 +7,7 @@
 REGISTER_COMPONENT(Image);
 
 void Image::Describe(TypeBuilder<Image>& type) {
+    type.TakesNoSteps();
     DescribeGraphic(type);
     type.Field("picture", &Image::_picture)
         .Field("fillAmount", &Image::_fillAmount)

@@ -46,6 +46,7 @@ RectTransform::RectTransform() {
 }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
+    type.TakesNoSteps();
     type.Field("anchorMin", &RectTransform::_anchorMin)
         .Field("anchorMax", &RectTransform::_anchorMax)
         .Field("pivot", &RectTransform::_pivot)

@@ -3,6 +3,7 @@
 REGISTER_COMPONENT(Text);
 
 void Text::Describe(TypeBuilder<Text>& type) {
+    type.TakesNoSteps();
     DescribeGraphic(type);
     type.Field("text", &Text::_text)
         .Field("fontSize", &Text::_fontSize)

@@ -107,6 +107,26 @@ TEST_F(Lifecycle, ATypeWithALowerExecutionOrderStepsFirst) {
     EXPECT_EQ(physics, expected);
 }
 
+// A probe whose type says it takes no steps.
+class QuietProbe final : public Probe {
+public:
+    static void Describe(TypeBuilder<QuietProbe>& type) { type.Base<Probe>().TakesNoSteps(); }
+};
+REGISTER_COMPONENT(QuietProbe);
+
+TEST_F(Lifecycle, ATypeThatTakesNoStepsIsStillCreatedLiveAndDestroyed) {
+    world.BeginBatch();
+    QuietProbe* quiet = MakeProbe<QuietProbe>("quiet");
+    world.EndBatch();
+    int routineSteps = 0;
+    quiet->StartRoutine([&] { return ++routineSteps < 100; });
+    host.Frames(3, 0.02f);
+    EXPECT_TRUE(quiet->IsActiveAndCreated());
+    EXPECT_EQ(routineSteps, 4) << "its routines still run";
+    DestroyImmediate(&quiet->GetSceneObject());
+    EXPECT_EQ(StepLog(), (std::vector<std::string>{"quiet:create", "quiet:destroy"}));
+}
+
 TEST_F(Lifecycle, ComponentsMadeDuringAStepStartBeforeTheirFirstStep) {
     // A probe that spawns another probe in its physics step.
     struct Spawner final : Probe {
