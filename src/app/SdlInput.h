@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/Input.h"
+
+// Turns SDL's events into the game's input. Real touches stay touches; the left mouse button, the
+// movement keys (WASD, arrows) and a gamepad's left stick become touch 0, so the desktop plays
+// through the same touch path as a phone. The keys and the stick drive a virtual finger that goes
+// down at the centre of the screen and, from the next frame, leans out in their direction.
+class SdlInput {
+public:
+    SdlInput(int width, int height);
+
+    void Handle(const SDL_Event& event);
+    // Once per frame, after the frame's events and before the frame runs.
+    void BeginFrame();
+
+    bool QuitRequested() const { return _quit; }
+    void Resize(int width, int height);
+
+    // How far the virtual finger leans out, in pixels: past any joystick radius, so a held key is
+    // a full push.
+    static constexpr float kStickReach = 120.0f;
+    static constexpr float kGamepadDeadZone = 0.2f;
+
+private:
+    Vec2 ToScreen(float x, float y) const;
+    Vec2 StickDirection() const;
+    void OnKey(SDL_Scancode code, bool down);
+
+    int _width;
+    int _height;
+    bool _quit = false;
+    bool _mouseDown = false;
+    bool _stickDown = false;
+    bool _keyLeft = false, _keyRight = false, _keyUp = false, _keyDown = false;
+    Vec2 _gamepad;
+};
+
+// The game's name for an SDL key, Key::None for keys the game does not know.
+Key KeyFromScancode(SDL_Scancode code);

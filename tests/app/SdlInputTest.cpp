@@ -1,0 +1,147 @@
+// SDL's events, as the window delivers them, become the game's touches and keys.
+#include <gtest/gtest.h>
+
+#include "app/SdlInput.h"
+#include "platform/Input.h"
+#include "runtime/Host.h"
+
+namespace {
+
+class SdlInputTest : public ::testing::Test {
+protected:
+    SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    SDL_Event KeyEvent(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        return e;
+    }
+    // One frame as the window runs it: the events, the virtual finger, then the host.
+    void Frame(std::initializer_list<SDL_Event> events = {}) {
+        for (const SDL_Event& e : events) input.Handle(e);
+        input.BeginFrame();
+        host.Frame(0.02f);
+    }
+    Vec2 Touch0() const { return Input::GetTouch(0).position; }
+
+    Host host{HostOptions::Headless()};
+    SdlInput input{1280, 720};
+};
+
+TEST_F(SdlInputTest, TheLeftButtonIsTouchZeroWithYCountedFromTheBottom) {
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, 100, 700)});
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Touch0(), Vec2(100, 19));
+    Frame({Mouse(SDL_MOUSEMOTION, 200, 0)});
+    EXPECT_EQ(Touch0(), Vec2(200, 719));
+    Frame({Mouse(SDL_MOUSEBUTTONUP, 200, 0)});
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(SdlInputTest, TouchesSynthesisedAsMouseEventsAreNotCountedTwice) {
+    SDL_Event fake = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 4;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    Frame({finger, fake});
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_NE(Input::GetTouch(0).fingerId, 0) << "a real finger keeps its own id";
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(640, 539));
+}
+
+TEST_F(SdlInputTest, AMovementKeyPressesAtTheCentreThenLeansOutFromTheNextFrame) {
+    const struct {
+        SDL_Scancode key;
+        Vec2 lean;
+    } rows[] = {{SDL_SCANCODE_D, {1, 0}},
+                {SDL_SCANCODE_LEFT, {-1, 0}},
+                {SDL_SCANCODE_W, {0, 1}},
+                {SDL_SCANCODE_DOWN, {0, -1}}};
+    for (const auto& r : rows) {
+        Frame({KeyEvent(r.key, true)});
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Touch0(), Vec2(640, 360)) << "the joystick takes this first point as its origin";
+        Frame();
+        EXPECT_EQ(Touch0(), Vec2(640, 360) + r.lean * SdlInput::kStickReach);
+        Frame({KeyEvent(r.key, false)});
+        Frame();
+        EXPECT_EQ(Input::TouchCount(), 0);
+    }
+}
+
+TEST_F(SdlInputTest, TwoKeysLeanDiagonallyAndTheMouseWinsOverThem) {
+    Frame({KeyEvent(SDL_SCANCODE_D, true), KeyEvent(SDL_SCANCODE_W, true)});
+    Frame();
+    const Vec2 lean = (Touch0() - Vec2(640, 360)) / SdlInput::kStickReach;
+    EXPECT_NEAR(lean.x, 0.7071f, 1e-3);
+    EXPECT_NEAR(lean.y, 0.7071f, 1e-3);
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)});
+    EXPECT_EQ(Touch0(), lean * SdlInput::kStickReach + Vec2(640, 360)) << "the finger is already down";
+}
+
+TEST_F(SdlInputTest, TheGamepadStickLeansByItsDeflectionPastADeadZone) {
+    SDL_Event x{};
+    x.type = SDL_CONTROLLERAXISMOTION;
+    x.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    x.caxis.value = 16384;
+    SDL_Event y = x;
+    y.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    y.caxis.value = 0;
+    Frame({x, y});
+    Frame();
+    EXPECT_NEAR(Touch0().x - 640, 0.5f * SdlInput::kStickReach, 0.1f);
+    x.caxis.value = 3000;  // inside the dead zone: the finger lifts
+    Frame({x});
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(SdlInputTest, KeysGoDownForOneFrameAndRepeatsAreIgnored) {
+    SDL_Event repeat = KeyEvent(SDL_SCANCODE_F12, true);
+    repeat.key.repeat = 1;
+    Frame({KeyEvent(SDL_SCANCODE_F12, true)});
+    EXPECT_TRUE(Input::GetKeyDown(Key::F12));
+    Frame({repeat});
+    EXPECT_FALSE(Input::GetKeyDown(Key::F12));
+    EXPECT_TRUE(Input::GetKey(Key::F12));
+    const struct {
+        SDL_Scancode code;
+        Key key;
+    } names[] = {{SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_Z, Key::Z},
+                 {SDL_SCANCODE_0, Key::Alpha0},      {SDL_SCANCODE_9, Key::Alpha9},
+                 {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_F1, Key::F1},
+                 {SDL_SCANCODE_CAPSLOCK, Key::None}};
+    for (const auto& n : names) EXPECT_EQ(KeyFromScancode(n.code), n.key) << SDL_GetScancodeName(n.code);
+}
+
+TEST_F(SdlInputTest, QuitAndResizeAreHeard) {
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 800;
+    resize.window.data2 = 600;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Frame({resize, Mouse(SDL_MOUSEBUTTONDOWN, 0, 0), quit});
+    EXPECT_EQ(Touch0(), Vec2(0, 599));
+    EXPECT_TRUE(input.QuitRequested());
+}
+
+}  // namespace
