@@ -30,11 +30,16 @@ namespace {
 Made Finish(SceneObject* o, Rigidbody* body, Collider* collider) {
     return {o, body, collider, o->AddComponent<ContactProbe>()};
 }
+
+SceneObject* Placed(const char* name, Vec3 position) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetPosition(position);
+    return o;
+}
 }  // namespace
 
 Made MakeCapsuleBody(const char* name, Vec3 position, float radius, float height, bool gravity) {
-    SceneObject* o = SceneObject::Create(name);
-    o->GetTransform().SetPosition(position);
+    SceneObject* o = Placed(name, position);
     auto* body = o->AddComponent<Rigidbody>();
     body->SetUseGravity(gravity);
     auto* capsule = o->AddComponent<CapsuleCollider>();
@@ -44,8 +49,7 @@ Made MakeCapsuleBody(const char* name, Vec3 position, float radius, float height
 }
 
 Made MakeSphereBody(const char* name, Vec3 position, float radius, bool trigger) {
-    SceneObject* o = SceneObject::Create(name);
-    o->GetTransform().SetPosition(position);
+    SceneObject* o = Placed(name, position);
     auto* body = o->AddComponent<Rigidbody>();
     body->SetUseGravity(false);
     auto* sphere = o->AddComponent<SphereCollider>();
@@ -55,8 +59,7 @@ Made MakeSphereBody(const char* name, Vec3 position, float radius, bool trigger)
 }
 
 Made MakeStaticBox(const char* name, Vec3 position, Vec3 size, bool trigger) {
-    SceneObject* o = SceneObject::Create(name);
-    o->GetTransform().SetPosition(position);
+    SceneObject* o = Placed(name, position);
     auto* box = o->AddComponent<BoxCollider>();
     box->SetSize(size);
     box->SetIsTrigger(trigger);
@@ -64,8 +67,7 @@ Made MakeStaticBox(const char* name, Vec3 position, Vec3 size, bool trigger) {
 }
 
 Made MakeStaticSphere(const char* name, Vec3 position, float radius, bool trigger) {
-    SceneObject* o = SceneObject::Create(name);
-    o->GetTransform().SetPosition(position);
+    SceneObject* o = Placed(name, position);
     auto* sphere = o->AddComponent<SphereCollider>();
     sphere->SetRadius(radius);
     sphere->SetIsTrigger(trigger);

@@ -68,6 +68,12 @@ struct Made {
     ContactProbe* probe;
 };
 
+inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 // A body without gravity (unless asked), so that only what a test does moves it.
 Made MakeCapsuleBody(const char* name, Vec3 position, float radius = 0.5f, float height = 2.0f,
                      bool gravity = false);
