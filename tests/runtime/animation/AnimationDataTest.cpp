@@ -13,20 +13,16 @@
 #include "runtime/animation/AnimatorGraph.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
+#include "support/TextData.h"
 
 namespace {
 
-class AnimationDataTest : public ::testing::Test {
+class AnimationDataTest : public ::testing::Test, protected TextData {
 protected:
-    bool LoadAssets(const std::string& yaml) {
-        return loader.LoadAssetsFromText(yaml, "data/assets/Anim.yaml", errors);
-    }
+    bool LoadAssets(const std::string& yaml) { return TextData::LoadAssets(yaml, "data/assets/Anim.yaml"); }
 
     LogCapture log;
     Host host{HostOptions::Headless()};
-    TempDir dir;
-    DataLoader loader{dir / "data"};
-    std::vector<LoadError> errors;
 };
 
 constexpr const char* kHeroAssets = R"(

@@ -10,6 +10,7 @@
 #include "runtime/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
+#include "support/TextData.h"
 
 namespace {
 
@@ -70,17 +71,12 @@ TEST(Material, ItsVersionGrowsWithEveryChange) {
 
 // ---- data assets -------------------------------------------------------------------------------------
 
-class MaterialData : public ::testing::Test {
+class MaterialData : public ::testing::Test, protected TextData {
 protected:
-    bool Load(const std::string& yaml) {
-        return loader.LoadAssetsFromText(yaml, "data/assets/Looks.yaml", errors);
-    }
+    bool Load(const std::string& yaml) { return LoadAssets(yaml, "data/assets/Looks.yaml"); }
 
     LogCapture log;
     Host host{HostOptions::Headless()};
-    TempDir dir;
-    DataLoader loader{dir / "data"};
-    std::vector<LoadError> errors;
 };
 
 TEST_F(MaterialData, AMaterialAssetHoldsEveryKindOfParameter) {

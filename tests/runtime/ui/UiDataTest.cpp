@@ -6,10 +6,11 @@
 #include "runtime/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
+#include "support/TextData.h"
 
 namespace {
 
-class UiDataTest : public UiTest {
+class UiDataTest : public UiTest, protected TextData {
 protected:
     Scene* Build(const std::string& yaml) {
         Scene* scene = host.World().NewScene(next, "Hud" + std::to_string(next), true);
@@ -22,11 +23,6 @@ protected:
             if (Transform* t = root->GetTransform().Find(path)) return &t->GetSceneObject();
         return nullptr;
     }
-    std::string Listing() const { return ListErrors(errors); }
-
-    TempDir dir;
-    DataLoader loader{dir / "data"};
-    std::vector<LoadError> errors;
     bool built = false;
     int next = 3;
 };
