@@ -2,25 +2,18 @@
 // scene: in a window where there is a display, headless otherwise (or with --headless).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AppOptions.h"
+#include "app/CommandLine.h"
 #include "app/WindowLoop.h"
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
 
 namespace {
 
-struct AppOptions {
-    bool headless = false;
-    int frames = -1;  // -1: until the window closes (headless: a default run)
-    std::filesystem::path gameData = BR_DATA_DIR;
-    std::filesystem::path userData;  // empty: the user's data directory
-    std::optional<uint64_t> seed;
-};
+constexpr int kDefaultHeadlessFrames = 60;
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -28,44 +21,7 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-constexpr int kDefaultHeadlessFrames = 60;
-
-bool ParseArguments(int argc, char** argv, AppOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames" && hasValue) {
-            options.frames = std::stoi(argv[++i]);
-        } else if (arg == "--data-dir" && hasValue) {
-            options.userData = argv[++i];
-        } else if (arg == "--game-data" && hasValue) {
-            options.gameData = argv[++i];
-        } else if (arg == "--seed" && hasValue) {
-            options.seed = std::stoull(argv[++i]);
-        } else {
-            std::fprintf(stderr, "belly-rumble: unknown or incomplete option '%s'\n", arg.c_str());
-            std::fprintf(stderr,
-                         "usage: belly-rumble [--headless] [--frames N] [--seed S] [--data-dir DIR] "
-                         "[--game-data DIR]\n");
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    AppOptions app;
-    try {
-        if (!ParseArguments(argc, argv, app)) return 2;
-    } catch (const std::exception&) {
-        std::fprintf(stderr, "belly-rumble: a number was expected after an option\n");
-        return 2;
-    }
-
+int Play(const AppOptions& app) {
     HostOptions options;
     options.dataDirectory = app.userData;
     options.seed = app.seed;
@@ -89,4 +45,27 @@ int main(int argc, char** argv) {
     host.Frames(frames, 1.0f / 60.0f);
     std::printf("belly-rumble: ran %d frames headless\n", frames);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions app;
+    app.gameData = BR_DATA_DIR;
+    const CommandLine::Result parsed = CommandLine::Parse({argv, static_cast<size_t>(argc)}, app);
+    if (!parsed.ok) {
+        std::fprintf(stderr,
+                     "belly-rumble: %s\nusage: belly-rumble [options]; 'belly-rumble --help' lists them\n",
+                     parsed.error.c_str());
+        return CommandLine::kExitUsage;
+    }
+    if (app.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (app.version) {
+        std::printf("belly-rumble %.*s\n", static_cast<int>(kAppVersion.size()), kAppVersion.data());
+        return 0;
+    }
+    return Play(app);
 }

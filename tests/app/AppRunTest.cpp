@@ -1,31 +1,14 @@
 // The executable itself: it runs headless, and in a window where there is a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/CommandRun.h"
 #include "support/TempDir.h"
 
 namespace {
-
-struct CommandResult {
-    int exitCode;
-    std::string output;
-};
-
-CommandResult Execute(const std::string& command) {
-    CommandResult run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class AppRun : public ::testing::Test {
 protected:
@@ -34,21 +17,21 @@ protected:
 };
 
 TEST_F(AppRun, HeadlessItRunsTheMainSceneAndKeepsItsProgressInTheDataDirectory) {
-    const CommandResult run = Execute(App() + " --headless --frames 10");
+    const CommandResult run = RunCommand(App() + " --headless --frames 10");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("ran 10 frames headless"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "store.sqlite3"));
 }
 
 TEST_F(AppRun, ABadOptionIsRefusedWithItsUsage) {
-    const CommandResult run = Execute(App() + " --frames");
+    const CommandResult run = RunCommand(App() + " --frames");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
 }
 
 TEST_F(AppRun, UnderAVirtualDisplayItOpensAWindow) {
-    if (Execute("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const CommandResult run = Execute("xvfb-run -a -s '-screen 0 1280x720x24' " + App() + " --frames 10");
+    if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const CommandResult run = RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " + App() + " --frames 10");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("window closed after 10 frames"), std::string::npos) << run.output;
 }

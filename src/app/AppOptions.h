@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+inline constexpr std::string_view kAppVersion = "0.1.0";
+
+// What the command line asked for. Each field is set by one row of the option table
+// (CommandLine.cpp); a new option adds a field here and a row there.
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int frames = -1;  // -1: until the window closes (headless: a default run)
+    std::optional<uint64_t> seed;
+    std::filesystem::path gameData;  // empty: the data folder the game was built with
+    std::filesystem::path userData;  // empty: the user's data directory
+};

@@ -1,0 +1,119 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <vector>
+
+namespace {
+using Option = CommandLine::Option;
+using Value = CommandLine::Value;
+using Kind = CommandLine::ValueKind;
+
+// clang-format off
+constexpr Option kOptions[] = {
+    {"--help", "-h", Kind::None, "", "print this help and exit",
+     [](AppOptions& o, const Value&) { o.help = true; return std::string(); }},
+    {"--version", "", Kind::None, "", "print the version and exit",
+     [](AppOptions& o, const Value&) { o.version = true; return std::string(); }},
+    {"--headless", "", Kind::None, "", "no window and no sound, even with a display; frames of 1/60 s",
+     [](AppOptions& o, const Value&) { o.headless = true; return std::string(); }},
+    {"--frames", "", Kind::Count, "N", "stop after N frames (headless runs 60 unless told)",
+     [](AppOptions& o, const Value& v) { o.frames = static_cast<int>(v.number); return std::string(); }},
+    {"--seed", "", Kind::Seed, "S", "seed the random generator for a reproducible run",
+     [](AppOptions& o, const Value& v) { o.seed = v.number; return std::string(); }},
+    {"--data-dir", "", Kind::Path, "DIR", "keep progress and analytics in DIR (default: the user's data folder)",
+     [](AppOptions& o, const Value& v) { o.userData = v.text; return std::string(); }},
+    {"--game-data", "", Kind::Path, "DIR", "the scenes and templates to play (default: the built-in data/)",
+     [](AppOptions& o, const Value& v) { o.gameData = v.text; return std::string(); }},
+};
+// clang-format on
+
+const Option* Find(std::string_view name) {
+    for (const Option& option : kOptions)
+        if (option.name == name || (!option.shortName.empty() && option.shortName == name)) return &option;
+    return nullptr;
+}
+
+std::string Quote(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// The whole text must be the number: no sign, no fraction, no exponent, no hex, nothing after it.
+std::string ReadWhole(std::string_view text, uint64_t max, uint64_t& out) {
+    const bool digitsOnly =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool read = std::from_chars(text.data(), text.data() + text.size(), out, 10).ec == std::errc();
+    if (digitsOnly && read && out <= max) return {};
+    return "expected a whole number from 0 to " + std::to_string(max) + ", got " + Quote(text);
+}
+
+std::string Check(const Option& option, Value& value) {
+    switch (option.kind) {
+        case Kind::None:
+            return {};
+        case Kind::Count:
+            return ReadWhole(value.text, static_cast<uint64_t>(std::numeric_limits<int>::max()),
+                             value.number);
+        case Kind::Seed:
+            return ReadWhole(value.text, std::numeric_limits<uint64_t>::max(), value.number);
+        case Kind::Path:
+            return value.text.empty() ? std::string("the value is empty") : std::string();
+    }
+    return {};
+}
+
+CommandLine::Result Fail(std::string message) {
+    return {false, std::move(message)};
+}
+}  // namespace
+
+std::span<const Option> CommandLine::Options() {
+    return kOptions;
+}
+
+CommandLine::Result CommandLine::Parse(std::span<const char* const> args, AppOptions& options) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const Option* option = Find(name);
+        if (!option) {
+            if (!arg.starts_with("-")) return Fail("unexpected argument " + Quote(arg));
+            return Fail("unknown option " + Quote(name));
+        }
+        Value value;
+        if (option->kind == Kind::None) {
+            if (equals != std::string_view::npos) return Fail(std::string(name) + " takes no value");
+        } else if (equals != std::string_view::npos) {
+            value.text = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value.text = args[++i];
+        } else {
+            return Fail(std::string(name) + " needs a value (" + std::string(option->valueName) + ")");
+        }
+        std::string problem = Check(*option, value);
+        if (problem.empty()) problem = option->apply(options, value);
+        if (!problem.empty()) return Fail(std::string(name) + ": " + problem);
+    }
+    return {};
+}
+
+std::string CommandLine::Usage() {
+    std::vector<std::string> heads;
+    size_t width = 0;
+    for (const Option& option : kOptions) {
+        std::string head = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+        head += option.name;
+        if (option.kind != Kind::None) head += " " + std::string(option.valueName);
+        width = std::max(width, head.size());
+        heads.push_back(std::move(head));
+    }
+    std::string text =
+        "usage: belly-rumble [options]\n"
+        "Plays Belly Rumble: in a window where there is a display, headless otherwise.\n\noptions:\n";
+    for (size_t i = 0; i < heads.size(); ++i)
+        text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
+                std::string(kOptions[i].help) + "\n";
+    return text;
+}

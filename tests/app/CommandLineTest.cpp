@@ -1,0 +1,89 @@
+// The executable's command line, run for real: usage and version, and every bad option or value
+// refused with exit code 2 and a message that names the option and what was wrong with it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/CommandRun.h"
+#include "support/ParamNames.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    CommandResult Run(const std::string& arguments) const {
+        return RunCommand(std::string(BR_APP_PATH) + " --headless --frames 1 --data-dir '" +
+                          dir.Path().string() + "' " + arguments);
+    }
+    TempDir dir;
+};
+
+TEST_F(CommandLineRun, HelpListsEveryOptionWithItsValueAndExitsWithoutPlaying) {
+    for (const char* help : {"--help", "-h"}) {
+        const CommandResult run = Run(help);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(run.Says("usage: belly-rumble [options]")) << run.output;
+        EXPECT_TRUE(run.Says("--frames N ")) << run.output;
+        EXPECT_TRUE(run.Says("--data-dir DIR ")) << run.output;
+        EXPECT_TRUE(run.Says("-h, --help ")) << run.output;
+        EXPECT_FALSE(run.Says("frames headless")) << run.output;
+    }
+}
+
+TEST_F(CommandLineRun, VersionPrintsTheVersionAndExitsWithoutPlaying) {
+    const CommandResult run = Run("--version");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.starts_with("belly-rumble ")) << run.output;
+    EXPECT_FALSE(run.Says("frames headless")) << run.output;
+}
+
+TEST_F(CommandLineRun, AValueMayFollowAnEqualsSignAndALaterOptionWins) {
+    const CommandResult run = Run("--frames=3 --frames 4");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Says("ran 4 frames headless")) << run.output;
+}
+
+struct BadCommandLine {
+    const char* label;
+    const char* arguments;
+    const char* message;  // what the error must say
+};
+
+class RefusedCommandLine : public CommandLineRun, public ::testing::WithParamInterface<BadCommandLine> {};
+
+TEST_P(RefusedCommandLine, ExitsWithUsageCodeAndNamesTheOptionAndTheBadValue) {
+    const CommandResult run = Run(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_TRUE(run.Says(GetParam().message)) << run.output;
+    EXPECT_TRUE(run.Says("--help")) << "points at the help: " << run.output;
+    EXPECT_FALSE(run.Says("frames headless")) << "nothing is played: " << run.output;
+}
+
+// Numbers are read whole: a prefix that happens to be a number is not taken.
+constexpr BadCommandLine kBadCommandLines[] = {
+    {"TrailingLetters", "--frames 10abc",
+     "--frames: expected a whole number from 0 to 2147483647, got '10abc'"},
+    {"Exponent", "--frames 1e3", "--frames: expected a whole number from 0 to 2147483647, got '1e3'"},
+    {"Hex", "--frames 0x10", "--frames: expected a whole number from 0 to 2147483647, got '0x10'"},
+    {"Negative", "--frames -1", "--frames: expected a whole number from 0 to 2147483647, got '-1'"},
+    {"PlusSign", "--frames +5", "got '+5'"},
+    {"LeadingSpace", "--frames ' 5'", "got ' 5'"},
+    {"FramesBeyondInt", "--frames 2147483648", "--frames: expected a whole number from 0 to 2147483647"},
+    {"FractionalSeed", "--seed 1.5",
+     "--seed: expected a whole number from 0 to 18446744073709551615, got '1.5'"},
+    {"SeedBeyond64Bits", "--seed 18446744073709551616", "got '18446744073709551616'"},
+    {"EmptyNumber", "--seed ''", "--seed: expected a whole number"},
+    {"MissingValue", "--seed", "--seed needs a value (S)"},
+    {"EmptyDataDir", "--data-dir ''", "--data-dir: the value is empty"},
+    {"EmptyGameData", "--game-data=", "--game-data: the value is empty"},
+    {"UnknownOption", "--frobnicate", "unknown option '--frobnicate'"},
+    {"UnknownOptionWithValue", "--colour=red", "unknown option '--colour'"},
+    {"UnknownShortOption", "-x", "unknown option '-x'"},
+    {"ValueForASwitch", "--headless=yes", "--headless takes no value"},
+    {"StrayArgument", "level2", "unexpected argument 'level2'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, RefusedCommandLine, ::testing::ValuesIn(kBadCommandLines), LabelName());
+
+}  // namespace
