@@ -5,6 +5,7 @@
 
 #include "game/characters/CharacterThemeProvider.h"
 #include "game/foundation/GeneralFuncs.h"
+#include "platform/Navigation.h"
 #include "platform/World.h"
 
 GameSceneTest::GameSceneTest() {
@@ -21,6 +22,8 @@ void GameSceneTest::Build(std::string_view yaml) {
     world.BeginBatch();
     const bool ok = loader.BuildSceneFromText(yaml, "test.yaml", *world.DefaultScene(), errors);
     world.EndBatch();
+    // As a level scene's load does: the navigation mesh is baked before any first frame.
+    NavMesh::Bake();
     ASSERT_TRUE(ok) << ListErrors(errors);
 }
 

@@ -16,7 +16,8 @@ protected:
     GameSceneTest();
     ~GameSceneTest() override;
 
-    // Builds `yaml` (a scene file) into the default scene; fails the test on any load error.
+    // Builds `yaml` (a scene file) into the default scene and bakes the navigation mesh from its
+    // marks; fails the test on any load error.
     void Build(std::string_view yaml);
     // Registers a template from YAML text (a template file).
     void AddTemplate(std::string_view yaml);
