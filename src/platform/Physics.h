@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -16,6 +18,9 @@
 // needs a body on at least one side: colliders without one never report each other. A body's
 // colliders never touch each other. A collider that leaves the world (its object deactivated or
 // destroyed) ends its pairs silently; when it comes back they start afresh.
+//
+// Every collider is on a named layer ("Default" unless set). The scene's CollisionLayers table lists
+// pairs of layers whose colliders neither push each other nor report each other.
 
 class BodyProxy;
 class Collider;
@@ -101,6 +106,8 @@ private:
     BodyProxy* _proxy = nullptr;
 };
 
+constexpr const char* kDefaultLayer = "Default";
+
 // Base of every collider shape. `center` is an offset in the object's local space.
 class Collider : public Component {
 public:
@@ -114,6 +121,9 @@ public:
     Bounds WorldBounds() const;
     // The body this collider moves with, or null for a static collider.
     Rigidbody* AttachedBody() const;
+    // The collision layer by name; an empty name is the default layer.
+    const std::string& Layer() const { return _layer; }
+    void SetLayer(std::string layer);
 
     // The shape in the collider's frame once the object's world scale is applied (the runtime
     // builds the engine shape from it).
@@ -128,7 +138,9 @@ public:
 protected:
     template <class T>
     static void DescribeCollider(TypeBuilder<T>& type) {
-        type.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);
+        type.Field("isTrigger", &Collider::_isTrigger)
+            .Field("center", &Collider::_center)
+            .Field("layer", &Collider::_layer);
     }
     // Derived shapes call this when a size changes; the engine shape is resized in place.
     void ShapeChanged();
@@ -143,6 +155,7 @@ private:
 
     bool _isTrigger = false;
     Vec3 _center;
+    std::string _layer = kDefaultLayer;
     ColliderProxy* _proxy = nullptr;
 };
 
@@ -186,6 +199,42 @@ public:
 
 private:
     Vec3 _size = Vec3::One();
+};
+
+// Two collision layers whose colliders ignore each other; written [A, B] in data.
+struct LayerPair {
+    std::string first;
+    std::string second;
+    bool operator==(const LayerPair&) const = default;
+};
+
+template <>
+struct FieldCodec<LayerPair> {
+    static std::string TypeName() { return "layer pair"; }
+    static bool Load(LayerPair& out, const DataNode& n, LoadContext& ctx, const FieldInfo&);
+    static void Copy(const LayerPair& src, LayerPair& dst, const CloneContext&) { dst = src; }
+};
+
+// The layer-pair table: colliders on the two layers of any listed pair neither collide nor report
+// (dropped food thrown out from inside a character, for one). Lives in the main scene's data; while
+// more than one table is live, a pair listed in any of them is ignored. A layer may be paired with
+// itself.
+class CollisionLayers final : public Component {
+public:
+    static void Describe(TypeBuilder<CollisionLayers>& type);
+    ~CollisionLayers() override;
+
+    const std::vector<LayerPair>& IgnoredPairs() const { return _ignoredPairs; }
+    void SetIgnoredPairs(std::vector<LayerPair> pairs);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnActiveInHierarchyChanged(bool active) override;
+
+private:
+    std::vector<LayerPair> _ignoredPairs;
+    bool _applied = false;
 };
 
 namespace Physics {

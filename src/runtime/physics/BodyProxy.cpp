@@ -51,6 +51,16 @@ ColliderProxy* BodyProxy::SolidAt(int childIndex) const {
     return _solids[static_cast<size_t>(childIndex)];
 }
 
+uint64_t BodyProxy::Layers() const {
+    uint64_t layers = 0;
+    for (const ColliderProxy* c : _solids) layers |= c->LayerBit();
+    return layers;
+}
+
+void BodyProxy::RefilterIfLayersChanged(uint64_t before) {
+    if (Layers() != before && _body->getBroadphaseHandle()) _world.refreshBroadphaseProxy(_body.get());
+}
+
 bool BodyProxy::Holds(const ColliderProxy& collider) const {
     const int index = collider.ChildIndex();
     return index >= 0 && index < static_cast<int>(_solids.size()) &&
@@ -65,16 +75,19 @@ void BodyProxy::CollectColliders(std::vector<ColliderProxy*>& out) const {
 // ---- attached colliders --------------------------------------------------------------------------
 
 void BodyProxy::AddSolid(ColliderProxy& collider) {
+    const uint64_t layers = Layers();
     _compound->addChildShape(ToBullet(collider.LocalPosition(), collider.LocalRotation()),
                              &collider.Shape().Get());
     collider.SetChildIndex(static_cast<int>(_solids.size()));
     _solids.push_back(&collider);
     ChooseShape();
     UpdateMass();
+    RefilterIfLayersChanged(layers);
 }
 
 void BodyProxy::RemoveSolid(ColliderProxy& collider) {
     if (!Holds(collider)) return;
+    const uint64_t layers = Layers();
     const int index = collider.ChildIndex();
     // The engine moves its last child into the gap; the list mirrors that so indices keep matching.
     _compound->removeChildShapeByIndex(index);
@@ -85,6 +98,7 @@ void BodyProxy::RemoveSolid(ColliderProxy& collider) {
     collider.SetChildIndex(-1);
     ChooseShape();
     UpdateMass();
+    RefilterIfLayersChanged(layers);
 }
 
 void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {

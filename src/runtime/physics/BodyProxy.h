@@ -27,6 +27,8 @@ public:
     btRigidBody& Body() const { return *_body; }
     bool IsKinematic() const { return _kinematic; }
     ColliderProxy* SolidAt(int childIndex) const;
+    // The layer bits of its solid colliders.
+    uint64_t Layers() const;
     // Everything attached, solid colliders first.
     void CollectColliders(std::vector<ColliderProxy*>& out) const;
 
@@ -52,6 +54,8 @@ private:
     void Configure(Vec3 gravity);
     // Picks the compound or the single collider's own shape, after the solids changed.
     void ChooseShape();
+    // Forms the body's pairs again when the layers its solids are on changed.
+    void RefilterIfLayersChanged(uint64_t before);
 
     Rigidbody& _owner;
     btDiscreteDynamicsWorld& _world;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -51,6 +52,12 @@ void Collider::SetIsTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger) return;
     _isTrigger = isTrigger;
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->TriggerChanged(*this);
+}
+
+void Collider::SetLayer(std::string layer) {
+    if (_layer == layer) return;
+    _layer = std::move(layer);
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->LayerChanged(*this);
 }
 
 void Collider::SetCenter(Vec3 center) {

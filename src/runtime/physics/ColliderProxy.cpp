@@ -10,7 +10,9 @@
 using BulletMath::ToBullet;
 
 ColliderProxy::ColliderProxy(Collider& collider, uint32_t id)
-    : _collider(&collider), _id(id), _shape(collider.ScaledGeometry(collider.GetTransform().LossyScale())) {}
+    : _collider(&collider), _id(id), _shape(collider.ScaledGeometry(collider.GetTransform().LossyScale())) {
+    _shape.Get().setUserPointer(this);
+}
 
 ColliderProxy::~ColliderProxy() = default;
 
@@ -34,6 +36,26 @@ const BodyProxy* ColliderProxy::BodyOf(const btCollisionObject& object) {
         default:
             return nullptr;
     }
+}
+
+uint64_t ColliderProxy::LayersOf(const btCollisionObject& object) {
+    switch (object.getUserIndex()) {
+        case EngineTag::Body:
+            return static_cast<const BodyProxy*>(object.getUserPointer())->Layers();
+        case EngineTag::Collider:
+            return static_cast<const ColliderProxy*>(object.getUserPointer())->LayerBit();
+        default:
+            return 0;
+    }
+}
+
+const ColliderProxy* ColliderProxy::FromShape(const btCollisionShape& shape) {
+    return static_cast<const ColliderProxy*>(shape.getUserPointer());
+}
+
+btCollisionObject* ColliderProxy::EngineObject() const {
+    if (_object) return _object.get();
+    return _body ? &_body->Body() : nullptr;
 }
 
 void ColliderProxy::Attach(BodyProxy* body, btDiscreteDynamicsWorld& world) {

@@ -8,6 +8,7 @@
 
 class BodyProxy;
 class btCollisionObject;
+class btCollisionShape;
 class btDiscreteDynamicsWorld;
 class btTransform;
 
@@ -38,6 +39,10 @@ public:
     static ColliderProxy* FromEngine(const btCollisionObject& object, int childIndex);
     // The body an engine object moves with, or null for a static one.
     static const BodyProxy* BodyOf(const btCollisionObject& object);
+    // The layer bits of an engine object: its collider's, or those of every solid on a body.
+    static uint64_t LayersOf(const btCollisionObject& object);
+    // The collider whose engine shape this is, or null.
+    static const ColliderProxy* FromShape(const btCollisionShape& shape);
 
     Collider* Owner() const { return _collider; }  // null once it has left the world
     bool InWorld() const { return _collider != nullptr; }
@@ -46,6 +51,10 @@ public:
     bool IsTrigger() const { return _trigger; }
     bool IsAttached() const { return _attached; }
     ColliderShape& Shape() { return _shape; }
+    uint64_t LayerBit() const { return _layerBit; }
+    void SetLayerBit(uint64_t bit) { _layerBit = bit; }
+    // The engine object whose pairs this collider's contacts come from: its own, or its body's.
+    btCollisionObject* EngineObject() const;
 
     void Attach(BodyProxy* body, btDiscreteDynamicsWorld& world);
     void Detach(btDiscreteDynamicsWorld& world);
@@ -79,6 +88,7 @@ private:
     bool _attached = false;
     int _childIndex = -1;
     size_t _listIndex = 0;
+    uint64_t _layerBit = 1;
     uint64_t _syncedVersion = 0;
     uint64_t _retiredStep = 0;
     Vec3 _worldPosition;

@@ -1,5 +1,7 @@
 #include "runtime/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <stdexcept>
@@ -17,19 +19,30 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
-// Group test, and a body never touches its own colliders (a character's pick-up trigger sits on
-// the character).
+// Group test, layer test, and a body never touches its own colliders (a character's pick-up
+// trigger sits on the character).
 struct PairFilter final : btOverlapFilterCallback {
+    const LayerTable* layers = nullptr;
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-        const BodyProxy* b0 =
-            ColliderProxy::BodyOf(*static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const BodyProxy* b1 =
-            ColliderProxy::BodyOf(*static_cast<const btCollisionObject*>(p1->m_clientObject));
-        return !b0 || b0 != b1;
+        const auto& o0 = *static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto& o1 = *static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!layers->Collide(ColliderProxy::LayersOf(o0), ColliderProxy::LayersOf(o1))) return false;
+        const BodyProxy* b0 = ColliderProxy::BodyOf(o0);
+        return !b0 || b0 != ColliderProxy::BodyOf(o1);
     }
 };
+
+// A body with several solid colliders on different layers passes the pair test above when any of
+// them may collide; each pair of shapes is tested here.
+bool ShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const ColliderProxy* c0 = ColliderProxy::FromShape(*s0);
+    const ColliderProxy* c1 = ColliderProxy::FromShape(*s1);
+    if (!c0 || !c1 || !g_current) return true;
+    return g_current->Layers().Collide(c0->LayerBit(), c1->LayerBit());
+}
 
 // A collider whose object is on its way out (deactivated, or under an object being destroyed).
 bool Leaving(const Collider& collider) {
@@ -57,7 +70,10 @@ PhysicsWorld::PhysicsWorld() {
     _engine = std::make_unique<Engine>();
     g_current = this;
     btDiscreteDynamicsWorld& world = _engine->world;
+    _engine->filter.layers = &_layers;
     world.getPairCache()->setOverlapFilterCallback(&_engine->filter);
+    gCompoundChildShapePairCallback = &ShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &ShapesCollide;
     world.setGravity(BulletMath::ToBullet(_gravity));
     // Statics are re-bounded when they move; moving objects every step anyway.
     world.setForceUpdateAllAabbs(false);
@@ -76,6 +92,8 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& b : _bodies) b->Owner()._proxy = nullptr;
     _bodies.clear();
     _retired.clear();
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
     g_current = nullptr;
 }
 
@@ -183,6 +201,7 @@ void PhysicsWorld::AdoptColliders(BodyProxy& body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider._proxy) return;
     auto proxy = std::make_unique<ColliderProxy>(collider, ++_nextColliderId);
+    proxy->SetLayerBit(_layers.Bit(collider.Layer()));
     collider._proxy = proxy.get();
     proxy->SetListIndex(_colliders.size());
     proxy->Attach(FindBodyFor(collider), World());
@@ -209,8 +228,37 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 void PhysicsWorld::TriggerChanged(Collider& collider) {
     ColliderProxy* proxy = collider._proxy;
     if (!proxy) return;
-    proxy->Detach(World());
-    proxy->Attach(FindBodyFor(collider), World());
+    Reattach(*proxy);
+}
+
+void PhysicsWorld::LayerChanged(Collider& collider) {
+    ColliderProxy* proxy = collider._proxy;
+    if (!proxy) return;
+    proxy->SetLayerBit(_layers.Bit(collider.Layer()));
+    Reattach(*proxy);
+}
+
+void PhysicsWorld::Reattach(ColliderProxy& proxy) {
+    proxy.Detach(World());
+    proxy.Attach(FindBodyFor(*proxy.Owner()), World());
+}
+
+// ---- layers --------------------------------------------------------------------------------------
+
+void PhysicsWorld::AddLayerTable(const CollisionLayers& table) {
+    _layers.AddTable(table);
+    RefilterAll();
+}
+
+void PhysicsWorld::RemoveLayerTable(const CollisionLayers& table) {
+    _layers.RemoveTable(table);
+    RefilterAll();
+}
+
+void PhysicsWorld::RefilterAll() {
+    btDiscreteDynamicsWorld& world = World();
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
 }
 
 // ---- the game's view -----------------------------------------------------------------------------

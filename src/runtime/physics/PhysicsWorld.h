@@ -6,6 +6,7 @@
 #include "platform/Physics.h"
 #include "runtime/RuntimeSystem.h"
 #include "runtime/physics/ContactTracker.h"
+#include "runtime/physics/LayerTable.h"
 
 class BodyProxy;
 class ColliderProxy;
@@ -33,6 +34,12 @@ public:
     // Size, centre or trigger flag changed.
     void ColliderChanged(Collider& collider);
     void TriggerChanged(Collider& collider);
+    void LayerChanged(Collider& collider);
+
+    // Layer-pair tables; pairs that a change separates end, pairs it joins begin afresh.
+    void AddLayerTable(const CollisionLayers& table);
+    void RemoveLayerTable(const CollisionLayers& table);
+    const LayerTable& Layers() const { return _layers; }
 
     Vec3 Gravity() const { return _gravity; }
     void SetGravity(Vec3 gravity);
@@ -47,12 +54,16 @@ private:
     BodyProxy* FindBodyFor(const Collider& collider) const;
     void AdoptColliders(BodyProxy& body);
     void SyncColliders();
+    void Reattach(ColliderProxy& proxy);
+    // Pairs of every engine object are formed again under the current layer table.
+    void RefilterAll();
     void FreeRetired();
 
     std::unique_ptr<Engine> _engine;
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;
     std::vector<std::unique_ptr<ColliderProxy>> _retired;  // freed once no pair can name them
+    LayerTable _layers;
     ContactTracker _contacts;
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
     uint64_t _step = 0;
