@@ -26,6 +26,14 @@ constexpr Option kOptions[] = {
      [](AppOptions& o, const Value& v) { o.userData = v.text; return std::string(); }},
     {"--game-data", "", Kind::Path, "DIR", "the scenes and templates to play (default: the built-in data/)",
      [](AppOptions& o, const Value& v) { o.gameData = v.text; return std::string(); }},
+    {"--autoplay", "", Kind::None, "", "a bot plays through the touch screen (eats, flees, rams, presses buttons)",
+     [](AppOptions& o, const Value&) { o.autoplay = true; return std::string(); }},
+    {"--levels", "", Kind::Count, "N", "stop after N decided levels; a line per level, then the totals",
+     [](AppOptions& o, const Value& v) { o.levels = static_cast<int>(v.number); return std::string(); }},
+    {"--record", "", Kind::Path, "FILE", "write the run's seed, frame times and input to FILE",
+     [](AppOptions& o, const Value& v) { o.record = v.text; return std::string(); }},
+    {"--replay", "", Kind::Path, "FILE", "play FILE back headless, in a fresh data folder unless --data-dir",
+     [](AppOptions& o, const Value& v) { o.replay = v.text; return std::string(); }},
 };
 // clang-format on
 

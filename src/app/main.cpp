@@ -8,12 +8,11 @@
 #include "app/AppOptions.h"
 #include "app/CommandLine.h"
 #include "app/WindowLoop.h"
+#include "app/headless/PlaySession.h"
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
 
 namespace {
-
-constexpr int kDefaultHeadlessFrames = 60;
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -22,9 +21,9 @@ bool HasDisplay() {
 }
 
 int Play(const AppOptions& app) {
+    PlaySession session(app);
     HostOptions options;
-    options.dataDirectory = app.userData;
-    options.seed = app.seed;
+    if (!session.Prepare(options)) return 1;
     Host host(options);
 
     DataLoader loader(app.gameData);
@@ -35,16 +34,15 @@ int Play(const AppOptions& app) {
                      app.gameData.c_str());
         return 1;
     }
+    session.Started();
     host.Scenes().LoadAdditive(0);
-    if (!app.headless && HasDisplay() && RunInWindow(host, app.frames)) {
+    if (!app.headless && !app.autoplay && !session.IsReplay() && HasDisplay() &&
+        RunInWindow(host, app.frames)) {
         std::printf("belly-rumble: window closed after %llu frames\n",
                     static_cast<unsigned long long>(host.FrameCount()));
         return 0;
     }
-    const int frames = app.frames >= 0 ? app.frames : kDefaultHeadlessFrames;
-    host.Frames(frames, 1.0f / 60.0f);
-    std::printf("belly-rumble: ran %d frames headless\n", frames);
-    return 0;
+    return session.RunHeadless(host) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "app/bot/BotBrain.h"
+
+#include <limits>
+
+#include "game/characters/Character.h"
+#include "platform/Transform.h"
+
+namespace {
+
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
+Vec3 PositionOf(const Character& c) {
+    return Flat(c.GetSceneObject().GetTransform().Position());
+}
+
+}  // namespace
+
+bool BotBrain::Beats(const Character& other, const Character& me) {
+    if (other.IsSugarRushActive() != me.IsSugarRushActive()) return other.IsSugarRushActive();
+    if (other.IsSugarRushActive()) return true;  // both rushing: an even shove, best avoided
+    const float mine = me.CurrentFatAmount();
+    const float theirs = other.CurrentFatAmount();
+    if (me.IsPlayer() && theirs > mine)
+        return (theirs - mine) / theirs >= Character::PlayerFatDifBenefitRatio;
+    return theirs >= mine;
+}
+
+bool BotBrain::IsPrey(const Character& other, const Character& me) {
+    if (me.IsSugarRushActive()) return !other.IsSugarRushActive();
+    if (other.IsSugarRushActive()) return false;
+    // The player wins rams against rivals up to a tenth heavier; a margin keeps it from betting on
+    // a rival that is eating meanwhile.
+    const float edge = me.IsPlayer() ? 1.0f / (1.0f - Character::PlayerFatDifBenefitRatio) : 1.0f;
+    return other.CurrentFatAmount() < me.CurrentFatAmount() * edge * PreyMargin;
+}
+
+bool BotBrain::IsNear(Vec3 point, const std::vector<Vec3>& dangers, float radius) {
+    for (const Vec3& d : dangers)
+        if ((d - point).SqrLength() < radius * radius) return true;
+    return false;
+}
+
+Vec3 BotBrain::Flee(Vec3 me, const std::vector<Vec3>& dangers) const {
+    Vec3 away;
+    for (const Vec3& d : dangers) {
+        const Vec3 offset = me - d;
+        const float distance = offset.Length();
+        if (distance < DangerRadius) away += offset.Normalized() * ((DangerRadius - distance) / DangerRadius);
+    }
+    return away;
+}
+
+Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>& others,
+                             const std::vector<FoodSpot>& food) const {
+    const Vec3 here = PositionOf(me);
+    std::vector<Vec3> dangers;
+    const Character* prey = nullptr;
+    float preyDistance = HuntRadius;
+    for (const Character* other : others) {
+        if (other == &me || other->IsDead()) continue;
+        const Vec3 there = PositionOf(*other);
+        const float distance = Vec3::Distance(here, there);
+        if (Beats(*other, me)) {
+            dangers.push_back(there);
+        } else if (IsPrey(*other, me) && distance < preyDistance) {
+            prey = other;
+            preyDistance = distance;
+        }
+    }
+    Vec3 goal;
+    if (prey) {
+        goal = (PositionOf(*prey) - here).Normalized();
+    } else {
+        float best = 0.0f;
+        for (const FoodSpot& spot : food) {
+            const Vec3 at = Flat(spot.position);
+            if (IsNear(at, dangers, FoodDangerRadius)) continue;
+            const float score = spot.value / (Vec3::Distance(here, at) + 1.0f);
+            if (score > best) {
+                best = score;
+                goal = (at - here).Normalized();
+            }
+        }
+    }
+    const Vec3 flee = Flee(here, dangers);
+    // Running away matters more than any meal; a hunt that leads into danger is dropped.
+    const Vec3 heading = goal + flee * 2.0f;
+    return heading.Normalized();
+}

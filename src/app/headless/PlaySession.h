@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+
+#include "app/AppOptions.h"
+#include "app/headless/ReplayFile.h"
+
+class Host;
+struct HostOptions;
+
+// What a run needs around the host for recording and replaying: a replay's seed, progress and
+// fresh data folder before the host starts, its game-data check, and the recording's header.
+class PlaySession {
+public:
+    explicit PlaySession(const AppOptions& app) : _app(app) {}
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // Reads the replay (if any) and fills in the host's options. False, having said why, when the
+    // replay cannot be played: unreadable, damaged, or made with other game data.
+    bool Prepare(HostOptions& options);
+    // With the host up and before the main scene loads: the replay's progress goes into the store,
+    // or the recording notes the progress the run starts from.
+    void Started();
+    // Plays headless until the options' limits; false when the run got stuck or could not save.
+    bool RunHeadless(Host& host);
+
+    bool IsReplay() const { return _replay.has_value(); }
+
+private:
+    const AppOptions& _app;
+    std::optional<ReplayFile> _replay;
+    std::optional<ReplayFile> _record;
+    std::filesystem::path _freshDataDir;
+};
