@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Graphic.h"
+#include "platform/Rendering.h"
 
 enum class TextAlignment { Left, Center, Right };
 
@@ -22,6 +23,9 @@ public:
     bool Bold() const { return _bold; }
     void SetBold(bool bold) { _bold = bold; }
     TextAlignment Alignment() const { return _alignment; }
+    // The material the text is drawn with (an outline, a glow); none draws it plain.
+    const MaterialPtr& GetMaterial() const { return _material; }
+    void SetMaterial(MaterialPtr material) { _material = std::move(material); }
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
 
 private:
@@ -29,6 +33,7 @@ private:
     float _fontSize = 24.0f;
     bool _bold = false;
     TextAlignment _alignment = TextAlignment::Center;
+    MaterialPtr _material;
 };
 
 template <class E>

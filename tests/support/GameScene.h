@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/World.h"
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "support/SceneTexts.h"

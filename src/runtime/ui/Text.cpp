@@ -9,5 +9,6 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("fontSize", &Text::_fontSize)
         .Range(0, 1000)
         .Field("bold", &Text::_bold)
-        .Field("alignment", &Text::_alignment);
+        .Field("alignment", &Text::_alignment)
+        .Field("material", &Text::_material);
 }
