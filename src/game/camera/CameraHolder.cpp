@@ -1,0 +1,3 @@
+#include "game/camera/CameraHolder.h"
+
+REGISTER_COMPONENT(CameraHolder);

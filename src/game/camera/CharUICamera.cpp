@@ -1,0 +1,7 @@
+#include "game/camera/CharUICamera.h"
+
+REGISTER_COMPONENT(CharUICamera);
+
+void CharUICamera::Describe(TypeBuilder<CharUICamera>& type) {
+    type.TakesNoSteps().Field("_camera", &CharUICamera::_camera);
+}
