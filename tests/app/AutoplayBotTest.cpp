@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "runtime/input/InputFeed.h"
 #include "support/GameScene.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
 
 // The opponent stands 5 m to the player's right (+x).
 struct RivalCase {
-    const char* name;
+    const char* label;
     const char* opponentFat;
     float direction;  // sign of the player's motion along x
 };
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Rivals, BotMeetsARival,
                          ::testing::Values(RivalCase{"Heavier", "100", -1.0f},
                                            RivalCase{"Lighter", "20", 1.0f},
                                            RivalCase{"HeavierWithinThePlayersTenPercentEdge", "52", 1.0f}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         LabelName());
 
 TEST_F(AutoplayBotTest, ItTapsAButtonThatShowsAndOnlyOnce) {
     BuildArena("100", R"(      - name: Next

@@ -56,16 +56,24 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
     const Vec3 here = PositionOf(me);
     std::vector<Vec3> dangers;
     const Character* prey = nullptr;
+    const Character* farPrey = nullptr;
     float preyDistance = HuntRadius;
+    float farPreyDistance = std::numeric_limits<float>::max();
     for (const Character* other : others) {
         if (other == &me || other->IsDead()) continue;
         const Vec3 there = PositionOf(*other);
         const float distance = Vec3::Distance(here, there);
         if (Beats(*other, me)) {
             dangers.push_back(there);
-        } else if (IsPrey(*other, me) && distance < preyDistance) {
-            prey = other;
-            preyDistance = distance;
+        } else if (IsPrey(*other, me)) {
+            if (distance < preyDistance) {
+                prey = other;
+                preyDistance = distance;
+            }
+            if (distance < farPreyDistance) {
+                farPrey = other;
+                farPreyDistance = distance;
+            }
         }
     }
     Vec3 goal;
@@ -83,6 +91,8 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
             }
         }
     }
+    // Nothing to eat nearby: go after the nearest rival it can beat, wherever it is.
+    if (goal.SqrLength() == 0.0f && farPrey) goal = (PositionOf(*farPrey) - here).Normalized();
     const Vec3 flee = Flee(here, dangers);
     // Running away matters more than any meal; a hunt that leads into danger is dropped.
     const Vec3 heading = goal + flee * 2.0f;

@@ -4,6 +4,7 @@
 #include "app/headless/LevelWatch.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
+#include "platform/Transform.h"
 #include "runtime/Host.h"
 
 namespace {
@@ -82,7 +83,14 @@ void HeadlessRun::ReportProgress() {
 
 bool HeadlessRun::Run(FILE* out) {
     while (!Finished()) OneFrame(out);
-    if (_settings.levels >= 0 || _settings.autoplay || _settings.replay)
+    if (_settings.levels >= 0 || _settings.autoplay || _settings.replay) {
         std::fprintf(out, "%s\n", TotalsLine(_results).c_str());
+        // Where the run left the player: two runs fed alike end alike, also in mid-level.
+        if (const PlayerCharacter* player = PlayerCharacter::Instance()) {
+            const Vec3 at = player->GetTransform().Position();
+            std::fprintf(out, "end: player at (%.4f, %.4f), fat %.3f kg\n", static_cast<double>(at.x),
+                         static_cast<double>(at.z), static_cast<double>(player->CurrentFatAmount()));
+        }
+    }
     return !_stuck;
 }
