@@ -49,6 +49,7 @@ void Character::Describe(TypeBuilder<Character>& type) {
         .Field("_sugarRushMoveSpeedCoef", &Character::_sugarRushMoveSpeedCoef)
         .Field("_sugarRushProcessMinFat", &Character::_sugarRushProcessMinFat)
         .Field("_sugarRushStartNeededFat", &Character::_sugarRushStartNeededFat)
+        .Range(MinSugarRushStartNeededFat, 1e9)
         .Field("_sugarRushStartNeededExtraCurFatCoef", &Character::_sugarRushStartNeededExtraCurFatCoef)
         .Field("_sugarRushFatDecreasePerSecondCoef", &Character::_sugarRushFatDecreasePerSecondCoef)
         .Field("_reflectMaxDelay", &Character::_reflectMaxDelay);

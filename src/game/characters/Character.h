@@ -43,6 +43,8 @@ public:
     static constexpr float PushBackTime = 0.15f;
     static constexpr int MaxFoodToCreateOnDie = 15;
     static constexpr float PlayerFatDifBenefitRatio = 0.1f;
+    // Data must ask for some fat before a sugar rush: the gauge is shown as a share of it.
+    static constexpr double MinSugarRushStartNeededFat = 1e-6;
 
     Deleg_CharacterFatChange Event_CurrentFatChange;
     Deleg_CharacterFatChange Event_CurrentSugarRushFatChange;

@@ -3,22 +3,76 @@
 #include "platform/Reflection.h"
 
 class Character;
+class Image;
+class IndicatorUI;
+class Text;
 
-// A character's floating label. So far: the binding to its character.
+// A character's floating label: its fat as a whole number, coloured by how it compares with the
+// player, faded with the character's distance from the view, and for the player the sugar-rush
+// gauge and the tutorial hints.
 class CharacterUI final : public Component {
 public:
     static void Describe(TypeBuilder<CharacterUI>& type);
 
+    // How far beyond the view (in view sizes) a character still gets a fully opaque label.
+    static constexpr float ViewPointValToFullyShowIndicator = 0.7f;
+    // Upper bound of the near box, and the threshold of the far state.
+    static constexpr float ViewPointValToFullyHideIndicator = 1.7f;
+    // Width of the fading band.
+    static constexpr float ViewPointValDif = 1.000001f;
+    static constexpr float MinAlpha = 0.2f;
+
+    enum class DistToPlayerState { None = 0, Near = 1, Middle = 2, Far = 3 };
+
     void Init(Character* character, Rgba characterColor, bool shouldShowSugarRushBar);
+    void SetShouldShowSugarRushBar(bool shouldShowIt) { _shouldShowSugarRushBar = shouldShowIt; }
+    void SetIsSugarRushTutorialVisible(bool isVisible);
+    void SetIsRamTutorialVisible(bool isVisible);
 
     Character* BoundCharacter() const;
-    Rgba CharacterColor() const { return _characterColor; }
     bool ShowsSugarRushBar() const { return _shouldShowSugarRushBar; }
-    bool IsInitialised() const { return _isInitialised; }
+    bool IsInitialised() const { return _isInited; }
+    DistToPlayerState DistanceState() const { return _distToPlayerState; }
+    float CurrentUIAlpha() const { return _CurrentUIAlpha; }
+    // The state and alpha of the fade for a character at view coordinates (vx, vy).
+    static DistToPlayerState StateAt(Vec2 view, float& alpha);
+
+protected:
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroy() override;
 
 private:
-    Ref<Character> _character;
-    Rgba _characterColor;
+    void OnCurrentFatChange(Character* character, float curFat);
+    void OnSugarRushFatChange(Character* character, float curFat);
+    void OnPlayerFatChange(Character* character, float curFat);
+    void OnPlayerDie(Character* character);
+    void UpdateFatText(float fat);
+    void ApplyColor();
+    Rgba ChooseColor() const;
+    void LeavePlayer();
+    static void SetShown(const Ref<SceneObject>& object, bool shown);
+
+    Ref<IndicatorUI> _indicatorUi;
+    Ref<Text> _txtFat;
+    Ref<SceneObject> _sugarRushRoot;
+    Ref<SceneObject> _sugarRushTutorialObj;
+    Ref<SceneObject> _ramTutorialObj;
+    Ref<Image> _imgSugarRushBar;
+    Ref<Image> _imgTextBG;
+    Ref<Image> _imgArrow;
+    Rgba _playerColor = Rgba::White();
+    Rgba _fatterEnemyColor = Rgba::White();
+    Rgba _slimmerEnemyColor = Rgba::White();
+    Rgba _equalEnemyColor = Rgba::White();
+    bool _showTextBG = false;
+    bool _changeColorAlphaByDistToPlayer = true;
+    bool _isInited = false;
     bool _shouldShowSugarRushBar = false;
-    bool _isInitialised = false;
+    Ref<Character> _character;
+    bool _isPlayer = false;
+    DistToPlayerState _distToPlayerState = DistToPlayerState::None;
+    float _CurrentUIAlpha = 1.0f;
+    Ref<Character> _player;  // the player whose events this opponent's label follows, while alive
+    bool _isPlayerDead = false;
 };
