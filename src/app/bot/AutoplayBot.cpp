@@ -31,8 +31,9 @@ void AutoplayBot::BeforeFrame(float frameTime) {
 }
 
 Button* AutoplayBot::FindPressableButton() {
-    for (Button* button : FindObjectsOfType<Button>()) {
-        if (!button->Interactable()) continue;
+    for (Component* component : Lookup::AllComponents()) {
+        auto* button = dynamic_cast<Button*>(component);
+        if (!button || !button->Interactable() || !button->GetSceneObject().ActiveInHierarchy()) continue;
         const RectTransform* rect = button->GetComponent<RectTransform>();
         if (!rect) continue;
         const Vec2 centre = rect->ScreenRect().Center();

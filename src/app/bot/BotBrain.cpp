@@ -52,9 +52,10 @@ Vec3 BotBrain::Flee(Vec3 me, const std::vector<Vec3>& dangers) const {
 }
 
 Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>& others,
-                             const std::vector<FoodSpot>& food) const {
+                             const std::vector<FoodSpot>& food) {
     const Vec3 here = PositionOf(me);
-    std::vector<Vec3> dangers;
+    std::vector<Vec3>& dangers = _dangers;
+    dangers.clear();
     const Character* prey = nullptr;
     const Character* farPrey = nullptr;
     float preyDistance = HuntRadius;

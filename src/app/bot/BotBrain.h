@@ -26,7 +26,7 @@ public:
 
     // The unit heading on the floor (x, z; y = 0), or zero when there is nothing to do.
     Vec3 ChooseHeading(const Character& me, const std::vector<Character*>& others,
-                       const std::vector<FoodSpot>& food) const;
+                       const std::vector<FoodSpot>& food);
 
     // Whether `other` would win a ram against `me` (the player's near-tie advantage counted).
     static bool Beats(const Character& other, const Character& me);
@@ -36,4 +36,6 @@ public:
 private:
     Vec3 Flee(Vec3 me, const std::vector<Vec3>& dangers) const;
     static bool IsNear(Vec3 point, const std::vector<Vec3>& dangers, float radius);
+
+    std::vector<Vec3> _dangers;  // reused: one look allocates nothing once warm
 };
