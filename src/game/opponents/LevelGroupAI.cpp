@@ -1,0 +1,3 @@
+#include "game/opponents/LevelGroupAI.h"
+
+REGISTER_COMPONENT(LevelGroupAI);

@@ -1,0 +1,3 @@
+#include "game/opponents/WayPoint.h"
+
+REGISTER_COMPONENT(WayPoint);

@@ -1,0 +1,7 @@
+#include "game/tutorial/TutorialUIItem.h"
+
+REGISTER_COMPONENT(TutorialUIItem);
+
+void TutorialUIItem::Describe(TypeBuilder<TutorialUIItem>& type) {
+    type.Base<View>();
+}
