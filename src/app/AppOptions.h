@@ -20,4 +20,5 @@ struct AppOptions {
     int levels = -1;               // -1: no limit
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path replay;  // empty: no replay
+    std::filesystem::path screenshot;  // empty: none; else a PNG of the window after the last frame
 };

@@ -34,6 +34,8 @@ constexpr Option kOptions[] = {
      [](AppOptions& o, const Value& v) { o.record = v.text; return std::string(); }},
     {"--replay", "", Kind::Path, "FILE", "play FILE back headless, in a fresh data folder unless --data-dir",
      [](AppOptions& o, const Value& v) { o.replay = v.text; return std::string(); }},
+    {"--screenshot", "", Kind::Path, "FILE", "write a PNG of the window after the last frame (--frames, default 60)",
+     [](AppOptions& o, const Value& v) { o.screenshot = v.text; return std::string(); }},
 };
 // clang-format on
 

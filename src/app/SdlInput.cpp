@@ -1,5 +1,8 @@
 #include "app/SdlInput.h"
 
+#include <memory>
+
+#include "app/FingerSpot.h"
 #include "runtime/input/InputFeed.h"
 
 namespace {
@@ -8,8 +11,20 @@ constexpr int kPointerFinger = 0;
 constexpr int kFirstRealFinger = 1;
 }  // namespace
 
-SdlInput::SdlInput(int width, int height) : _width(width), _height(height) {
+SdlInput::SdlInput(int width, int height)
+    : SdlInput(width, height, [spot = std::make_shared<FingerSpot>()](int w, int h, float reach, Vec2& out) {
+          return spot->Find(w, h, reach, out);
+      }) {}
+
+SdlInput::SdlInput(int width, int height, SpotFinder spotFinder)
+    : _width(width), _height(height), _spotFinder(std::move(spotFinder)) {
     InputFeed::SetScreenSize(width, height);
+}
+
+bool SdlInput::TakeConfirm() {
+    const bool confirm = _confirm;
+    _confirm = false;
+    return confirm;
 }
 
 void SdlInput::Resize(int width, int height) {
@@ -64,6 +79,9 @@ void SdlInput::Handle(const SDL_Event& event) {
         case SDL_KEYUP:
             if (!event.key.repeat) OnKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) _confirm = true;
+            break;
         case SDL_CONTROLLERAXISMOTION: {
             const float value = static_cast<float>(event.caxis.value) / 32767.0f;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _gamepad.x = value;
@@ -97,6 +115,11 @@ void SdlInput::OnKey(SDL_Scancode code, bool down) {
         case SDL_SCANCODE_DOWN:
             _keyDown = down;
             break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            if (down) _confirm = true;
+            break;
         default:
             break;
     }
@@ -117,22 +140,22 @@ Vec2 SdlInput::StickDirection() const {
 }
 
 // The virtual finger goes down in one frame and leans out in the next, since the joystick takes
-// the first place a press is seen as its origin.
+// the first place a press is seen as its origin. While no free spot exists the finger waits.
 void SdlInput::BeginFrame() {
     if (_mouseDown) return;
     const Vec2 direction = StickDirection();
-    const Vec2 centre{static_cast<float>(_width) * 0.5f, static_cast<float>(_height) * 0.5f};
     if (direction.SqrLength() == 0.0f) {
         if (_stickDown) InputFeed::TouchUp(kPointerFinger);
         _stickDown = false;
         return;
     }
     if (!_stickDown) {
+        if (!_spotFinder(_width, _height, kStickReach, _stickOrigin)) return;
         _stickDown = true;
-        InputFeed::TouchDown(kPointerFinger, centre);
+        InputFeed::TouchDown(kPointerFinger, _stickOrigin);
         return;
     }
-    InputFeed::TouchMove(kPointerFinger, centre + direction * kStickReach);
+    InputFeed::TouchMove(kPointerFinger, _stickOrigin + direction * kStickReach);
 }
 
 Key KeyFromScancode(SDL_Scancode code) {

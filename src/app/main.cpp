@@ -7,12 +7,14 @@
 
 #include "app/AppOptions.h"
 #include "app/CommandLine.h"
-#include "app/WindowLoop.h"
+#include "app/GameWindow.h"
 #include "app/headless/PlaySession.h"
 #include "runtime/Host.h"
 #include "runtime/data/DataLoader.h"
 
 namespace {
+
+constexpr int kDefaultScreenshotFrames = 60;
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -36,11 +38,20 @@ int Play(const AppOptions& app) {
     }
     session.Started();
     host.Scenes().LoadAdditive(0);
-    if (!app.headless && !app.autoplay && !session.IsReplay() && HasDisplay() &&
-        RunInWindow(host, app.frames)) {
-        std::printf("belly-rumble: window closed after %llu frames\n",
-                    static_cast<unsigned long long>(host.FrameCount()));
-        return 0;
+    if (!app.headless && !app.autoplay && !session.IsReplay() && HasDisplay()) {
+        const int frames = app.frames < 0 && !app.screenshot.empty() ? kDefaultScreenshotFrames : app.frames;
+        const WindowRun run = RunInWindow(host, frames, app.screenshot);
+        if (run == WindowRun::ScreenshotFailed) return 1;
+        if (run == WindowRun::Closed) {
+            std::printf("belly-rumble: window closed after %llu frames\n",
+                        static_cast<unsigned long long>(host.FrameCount()));
+            return 0;
+        }
+        std::fprintf(stderr, "belly-rumble: playing headless\n");
+    }
+    if (!app.screenshot.empty()) {
+        std::fprintf(stderr, "belly-rumble: --screenshot needs a window (a display, without --headless)\n");
+        return 1;
     }
     return session.RunHeadless(host) ? 0 : 1;
 }

@@ -3,12 +3,19 @@
 
 #include "app/SdlInput.h"
 #include "platform/Input.h"
+#include "platform/UI.h"
+#include "platform/World.h"
 #include "runtime/Host.h"
+#include "support/GameScene.h"
+#include "support/SceneTexts.h"
 
 namespace {
 
-class SdlInputTest : public ::testing::Test {
+// A full-screen joystick area, as every level has, so the virtual finger has somewhere to go.
+class SdlInputTest : public GameSceneTest {
 protected:
+    void SetUp() override { Build(JoystickAreaYaml(moreUi)); }
+
     SDL_Event Mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
@@ -36,8 +43,41 @@ protected:
     }
     Vec2 Touch0() const { return Input::GetTouch(0).position; }
 
-    Host host{HostOptions::Headless()};
+    std::string moreUi;
     SdlInput input{1280, 720};
+};
+
+// A button over the screen's centre, as the result and tutorial screens have.
+constexpr const char* kCentreButton = R"(      - name: Next
+        components:
+          - type: RectTransform
+            sizeDelta: [300, 120]
+          - type: Image
+          - type: Button
+)";
+
+class SdlInputOverAButton : public SdlInputTest {
+protected:
+    void SetUp() override {
+        moreUi = kCentreButton;
+        SdlInputTest::SetUp();
+    }
+};
+
+class SdlInputUnderAFullPanel : public SdlInputTest {
+protected:
+    void SetUp() override {
+        moreUi = R"(      - name: Panel
+        components:
+          - type: RectTransform
+            anchorMin: [0, 0]
+            anchorMax: [1, 1]
+            sizeDelta: [0, 0]
+          - type: Image
+            color: [0, 0, 0, 0.5]
+)";
+        SdlInputTest::SetUp();
+    }
 };
 
 TEST_F(SdlInputTest, TheLeftButtonIsTouchZeroWithYCountedFromTheBottom) {
@@ -142,6 +182,56 @@ TEST_F(SdlInputTest, QuitAndResizeAreHeard) {
     Frame({resize, Mouse(SDL_MOUSEBUTTONDOWN, 0, 0), quit});
     EXPECT_EQ(Touch0(), Vec2(0, 599));
     EXPECT_TRUE(input.QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlInputOverAButton, TheVirtualFingerGoesDownBesideTheButtonOnTheJoystickAreaAndNeverClicksIt) {
+    int clicks = 0;
+    FindObjectOfType<Button>()->Event_OnClick.Subscribe([&] { ++clicks; });
+    Frame({KeyEvent(SDL_SCANCODE_D, true)});
+    ASSERT_EQ(Input::TouchCount(), 1);
+    const Vec2 origin = Touch0();
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(origin, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().object->Name(), "JoystickArea") << "at " << origin.x << ", " << origin.y;
+    EXPECT_GE(origin.y - SdlInput::kStickReach, 0.0f) << "room to lean out below";
+    Frame();
+    EXPECT_EQ(Touch0(), origin + Vec2(1, 0) * SdlInput::kStickReach);
+    Frame({KeyEvent(SDL_SCANCODE_D, false)});
+    Frame();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SdlInputUnderAFullPanel, WhereNothingOfTheJoystickAreaShowsTheFingerStaysUp) {
+    for (int i = 0; i < 3; ++i) Frame({KeyEvent(SDL_SCANCODE_W, true)});
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(SdlInputTest, EnterSpaceAndTheGamepadsAAskForTheShownButton) {
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERBUTTONDOWN;
+    a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_Event b = a;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    const struct {
+        SDL_Event event;
+        bool confirms;
+    } rows[] = {{KeyEvent(SDL_SCANCODE_RETURN, true), true},
+                {KeyEvent(SDL_SCANCODE_SPACE, true), true},
+                {KeyEvent(SDL_SCANCODE_KP_ENTER, true), true},
+                {a, true},
+                {b, false},
+                {KeyEvent(SDL_SCANCODE_RETURN, false), false},
+                {KeyEvent(SDL_SCANCODE_E, true), false}};
+    for (const auto& r : rows) {
+        input.Handle(r.event);
+        EXPECT_EQ(input.TakeConfirm(), r.confirms) << r.event.type;
+        EXPECT_FALSE(input.TakeConfirm()) << "taken once";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "platform/EventSystem.h"
+
+class Button;
+
+// The button a screen shows for Enter, Space and the gamepad's A: an active, interactable button
+// whose centre is on the screen and not covered by anything else; of several, the one drawn on
+// top (highest canvas order, then the latest).
+class ShownButton {
+public:
+    Button* Find(int width, int height);
+    // Clicks the shown button; false when no screen shows one.
+    bool Press(int width, int height);
+
+private:
+    std::vector<RaycastResult> _hits;
+};

@@ -1,0 +1,58 @@
+#include "app/render/ArenaLook.h"
+
+#include <algorithm>
+
+#include "app/render/Palette.h"
+#include "platform/Rendering.h"
+
+namespace {
+
+const Rgba kFloorA = Palette::Rgb(0x9EE0B5);
+const Rgba kFloorB = Palette::Rgb(0x86D3A2);
+const Rgba kWallPanel = Palette::Rgb(0x6C8CF5);
+const Rgba kWallFrame = Palette::Rgb(0x3D4FB8);
+const Rgba kHitFlash = Palette::Rgb(0xFFF6B0);
+constexpr float kHitRingRadius = 1.6f;
+
+// Ints (what the floor and walls write) and floats (what the background writes) alike.
+float Number(const Material& m, const char* name, float fallback) {
+    const auto kind = m.KindOf(name);
+    if (kind == MaterialParamKind::Int) return static_cast<float>(m.GetInt(name));
+    if (kind == MaterialParamKind::Float) return m.GetFloat(name);
+    return fallback;
+}
+
+float Tiles(const Material& m, const char* name) {
+    return std::max(Number(m, name, 1.0f), 1.0f);
+}
+
+float TopOf(const LookInput& in) {
+    const float localTop = in.mesh == MeshKind::Plane || in.mesh == MeshKind::Quad ? 0.0f : 0.5f;
+    return in.model.TransformPoint({0, localTop, 0}).y;
+}
+
+}  // namespace
+
+void ArenaLook::AddFloor(const LookInput& in, DrawList& out) {
+    const Material& m = in.material;
+    const float darken = std::clamp(m.GetFloat("_Darken"), 0.0f, 1.0f);
+    DrawItem& item =
+        out.Add(in.mesh, in.model, Palette::Clamped(m.GetColor("_Color", kFloorA)), SurfaceStyle::Floor);
+    item.color2 = Palette::Clamped(m.GetColor("_Color2", kFloorB));
+    item.params = {Tiles(m, "_ScaleX"), Tiles(m, "_ScaleY"), darken, 0};
+    if (darken == 0.0f) out.SetFloorY(TopOf(in));
+}
+
+void ArenaLook::AddWall(const LookInput& in, DrawList& out) {
+    const Material& m = in.material;
+    const float opacity = std::clamp(m.GetFloat("_Opacity", 1.0f), 0.0f, 1.0f);
+    Rgba panel = Palette::Clamped(m.GetColor("_Color", kWallPanel));
+    panel.a = opacity;
+    DrawItem& item = out.Add(in.mesh, in.model, panel, SurfaceStyle::Wall);
+    item.color2 = Palette::WithAlpha(Palette::Clamped(m.GetColor("_Color2", kWallFrame)), opacity);
+    item.color3 = Palette::Clamped(m.GetColor("_HitColor", kHitFlash));
+    const float strength = std::clamp(m.GetFloat("_HitTime") / FullHitTime, 0.0f, 1.0f);
+    item.params = {Tiles(m, "_ShieldPatternSizeX"), Tiles(m, "_ShieldPatternSizeY"), strength, 0};
+    const Vec3 hit = in.model.TransformPoint(m.GetVector("_HitPosition").Xyz());
+    item.hit = {hit, kHitRingRadius};
+}

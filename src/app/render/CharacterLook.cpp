@@ -1,0 +1,134 @@
+#include "app/render/CharacterLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/Palette.h"
+#include "platform/Rendering.h"
+
+namespace {
+
+constexpr float kBellyFull = 100.0f;  // blend weight of a full belly
+constexpr float kBellyMax = 1.5f;
+constexpr float kRollDegreesPerSecond = 900.0f;
+constexpr float kDeathSquashSeconds = 0.35f;
+constexpr float kStepRate = 14.0f;  // running steps, radians of the stride per second
+const Rgba kDefaultBody = Palette::Rgb(0xF6A33B);
+const Rgba kEyeWhite = Palette::Rgb(0xFFFFFF);
+const Rgba kPupil = Palette::Rgb(0x1E1A2E);
+const Rgba kCheek = Palette::Rgb(0xFF7B9C);
+
+struct Posed {
+    Mat4 body;       // the pose applied to the whole figure
+    float lean = 0;  // degrees about x, forward positive
+    float belly = 0;
+    float eyeOpen = 1;
+    float stride = 0;  // -1..1, left foot forward when positive
+    float arms = 0;    // 0 at the sides, 1 stretched forward
+    float mouthOpen = 0.3f;
+    bool dead = false;
+};
+
+Posed PoseOf(const CharacterPose& pose, float belly, float time, float phase) {
+    Posed p;
+    p.belly = belly;
+    Vec3 offset, squash = Vec3::One();
+    float rollDegrees = 0.0f;
+    switch (pose.kind) {
+        case CharacterPose::Kind::Idle:
+            squash.y = 1.0f + 0.025f * std::sin(time * 3.0f + phase);
+            break;
+        case CharacterPose::Kind::Move: {
+            const float s = std::sin(time * kStepRate + phase);
+            offset.y = 0.05f * std::fabs(s);
+            p.lean = 8.0f;
+            p.stride = s;
+            break;
+        }
+        case CharacterPose::Kind::Push:
+            p.lean = 18.0f;
+            offset.z = 0.12f;
+            p.belly = std::min(belly + 0.35f, kBellyMax + 0.35f);
+            squash = {1.05f, 0.95f, 1.1f};
+            p.arms = 1.0f;
+            p.mouthOpen = 1.0f;
+            break;
+        case CharacterPose::Kind::Pushed:
+            p.lean = -25.0f;
+            squash = {1.1f, 0.85f, 1.1f};
+            p.eyeOpen = 0.2f;
+            p.mouthOpen = 0.8f;
+            break;
+        case CharacterPose::Kind::Roll:
+            rollDegrees = pose.stateTime * kRollDegreesPerSecond;
+            break;
+        case CharacterPose::Kind::Die: {
+            const float t = std::clamp(pose.stateTime / kDeathSquashSeconds, 0.0f, 1.0f);
+            squash = {1.0f + 0.35f * t, 1.0f - 0.72f * t, 1.0f + 0.35f * t};
+            offset.y = -0.36f * t;
+            p.eyeOpen = 0.15f;
+            p.dead = true;
+            break;
+        }
+    }
+    // Blink now and then: a tenth of a second every three.
+    if (std::fmod(time + phase, 3.1f) < 0.1f) p.eyeOpen = std::min(p.eyeOpen, 0.1f);
+    const Quat turn = Quat::Euler(p.lean + rollDegrees, 0.0f, 0.0f);
+    p.body = Mat4::Translation(offset) * Mat4::Rotation(turn) * Mat4::Scaling(squash);
+    return p;
+}
+
+Mat4 Part(Vec3 at, Vec3 size) {
+    return Mat4::Placement(at, Quat::Identity(), size);
+}
+
+}  // namespace
+
+Rgba CharacterLook::BodyColor(const Material& material) {
+    Rgba c = Palette::Multiply(material.GetColor("_Color", kDefaultBody), material.GetColor("_Tint"));
+    c = Palette::HueTurn(c, material.GetFloat("_R"));
+    c = Palette::Shade(c, 0.3f * std::clamp(material.GetFloat("_G"), 0.0f, 1.0f));
+    c = Palette::Shade(c, -0.3f * std::clamp(material.GetFloat("_B"), 0.0f, 1.0f));
+    return Palette::Clamped(Palette::WithAlpha(c, 1.0f));
+}
+
+void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterPose& pose, DrawList& out) {
+    const float phase = static_cast<float>(in.renderer.Handle().index % 17) * 0.37f;
+    const float belly = std::clamp(bellyWeight / kBellyFull, 0.0f, kBellyMax);
+    const Posed p = PoseOf(pose, belly, in.time, phase);
+    Rgba body = BodyColor(in.material);
+    if (p.dead) body = Palette::Mix(body, Rgba(0.55f, 0.55f, 0.6f, 1), 0.5f);
+    const Mat4 figure = in.model * p.body;
+    const float wide = 1.0f + 0.12f * p.belly;
+
+    out.Add(MeshKind::Sphere, figure * Part({0, 0, 0}, {wide, 1.0f, wide}), body);
+    // The belly: a lighter front that grows forward and down as the character fattens.
+    const Vec3 bellySize{0.62f + 0.22f * p.belly, 0.6f + 0.18f * p.belly, 0.42f + 0.36f * p.belly};
+    out.Add(MeshKind::Sphere, figure * Part({0, -0.1f - 0.03f * p.belly, 0.2f * wide}, bellySize),
+            Palette::Shade(body, 0.45f));
+
+    const float eyeZ = 0.4f * wide;
+    for (const float side : {-1.0f, 1.0f}) {
+        out.Add(MeshKind::Sphere,
+                figure * Part({side * 0.17f, 0.2f, eyeZ}, {0.17f, 0.19f * p.eyeOpen, 0.12f}),
+                p.dead ? kPupil : kEyeWhite);
+        if (p.eyeOpen > 0.5f && !p.dead)
+            out.Add(MeshKind::Sphere,
+                    figure * Part({side * 0.16f, 0.19f, eyeZ + 0.06f}, {0.08f, 0.09f, 0.05f}), kPupil);
+        out.Add(MeshKind::Sphere, figure * Part({side * 0.29f, 0.05f, 0.36f * wide}, {0.11f, 0.06f, 0.05f}),
+                kCheek);
+        const float armReach = p.arms;
+        out.Add(MeshKind::Sphere,
+                figure * Part({side * (0.5f * wide - 0.1f * armReach), -0.05f, 0.05f + 0.35f * armReach},
+                              {0.2f, 0.22f, 0.2f}),
+                Palette::Shade(body, -0.12f));
+        const float step = p.stride * side * 0.13f;
+        out.Add(
+            MeshKind::Sphere,
+            figure * Part({side * 0.19f, -0.46f + 0.04f * std::max(step, 0.0f), step}, {0.24f, 0.13f, 0.32f}),
+            Palette::Shade(body, -0.45f));
+    }
+    out.Add(MeshKind::Sphere,
+            figure * Part({0, 0.02f, 0.47f * wide}, {0.13f, 0.03f + 0.07f * p.mouthOpen, 0.05f}),
+            Palette::Rgb(0x7A2030));
+}

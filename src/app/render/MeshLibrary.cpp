@@ -1,0 +1,166 @@
+#include "app/render/MeshLibrary.h"
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+
+#include "platform/Math.h"
+
+namespace {
+
+using Vertices = std::vector<MeshLibrary::Vertex>;
+using Indices = std::vector<unsigned>;
+
+constexpr int kRings = 24;
+constexpr int kSegments = 32;
+
+// A surface of revolution about y: `profile(t)` gives (radius, y, normal radius, normal y) for t
+// in 0..1 from bottom to top.
+struct ProfilePoint {
+    float radius, y, nr, ny;
+};
+
+void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, Vertices& v, Indices& idx) {
+    const unsigned base = static_cast<unsigned>(v.size());
+    for (int r = 0; r <= rings; ++r) {
+        const float t = static_cast<float>(r) / static_cast<float>(rings);
+        const ProfilePoint p = profile(t);
+        for (int s = 0; s <= kSegments; ++s) {
+            const float u = static_cast<float>(s) / kSegments;
+            const float a = u * 2.0f * kPi;
+            const float c = std::cos(a), sn = std::sin(a);
+            v.push_back({{p.radius * c, p.y, p.radius * sn}, {p.nr * c, p.ny, p.nr * sn}, {u, t}});
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const unsigned a = base + static_cast<unsigned>(r * (kSegments + 1) + s);
+            const unsigned b = a + kSegments + 1;
+            idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+}
+
+void Sphere(Vertices& v, Indices& i) {
+    Revolve(
+        [](float t) {
+            const float phi = (t - 0.5f) * kPi;
+            return ProfilePoint{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
+        },
+        kRings, v, i);
+}
+
+void Capsule(Vertices& v, Indices& i) {
+    // Two half spheres of radius 0.5 joined by a cylinder: 2 tall in all.
+    Revolve(
+        [](float t) {
+            const float phi = (t - 0.5f) * kPi;
+            const float y = 0.5f * std::sin(phi) + (t < 0.5f ? -0.5f : 0.5f);
+            return ProfilePoint{0.5f * std::cos(phi), y, std::cos(phi), std::sin(phi)};
+        },
+        kRings + 1, v, i);
+}
+
+void Cylinder(Vertices& v, Indices& i) {
+    Revolve([](float t) { return ProfilePoint{0.5f, t - 0.5f, 1.0f, 0.0f}; }, 1, v, i);
+    Revolve([](float t) { return ProfilePoint{0.5f * t, 0.5f, 0.0f, 1.0f}; }, 1, v, i);
+    Revolve([](float t) { return ProfilePoint{0.5f * (1.0f - t), -0.5f, 0.0f, -1.0f}; }, 1, v, i);
+}
+
+void Cone(Vertices& v, Indices& i) {
+    const float slope = std::sqrt(1.25f);
+    Revolve(
+        [=](float t) {
+            return ProfilePoint{0.5f * (1.0f - t), t - 0.5f, 1.0f / slope, 0.5f / slope};
+        },
+        4, v, i);
+    Revolve([](float t) { return ProfilePoint{0.5f * (1.0f - t), -0.5f, 0.0f, -1.0f}; }, 1, v, i);
+}
+
+void Torus(Vertices& v, Indices& i) {
+    // Tube radius 0.15 around a circle of radius 0.35: 1 across, 0.3 tall.
+    Revolve(
+        [](float t) {
+            const float a = t * 2.0f * kPi + kPi;
+            return ProfilePoint{0.35f + 0.15f * std::cos(a), 0.15f * std::sin(a), std::cos(a), std::sin(a)};
+        },
+        kRings, v, i);
+}
+
+void Face(Vertices& v, Indices& idx, Vec3 n, Vec3 u, Vec3 w) {
+    const unsigned base = static_cast<unsigned>(v.size());
+    const Vec3 corners[4] = {n * 0.5f - u * 0.5f - w * 0.5f, n * 0.5f + u * 0.5f - w * 0.5f,
+                             n * 0.5f + u * 0.5f + w * 0.5f, n * 0.5f - u * 0.5f + w * 0.5f};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k)
+        v.push_back({{corners[k].x, corners[k].y, corners[k].z}, {n.x, n.y, n.z}, {uv[k][0], uv[k][1]}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void Box(Vertices& v, Indices& i) {
+    Face(v, i, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    Face(v, i, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    Face(v, i, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+    Face(v, i, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1});
+    Face(v, i, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0});
+    Face(v, i, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+}
+
+void Quad(Vertices& v, Indices& i) {
+    Face(v, i, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+    for (size_t k = v.size() - 4; k < v.size(); ++k) v[k].position[2] = 0.0f;
+}
+
+void Plane(Vertices& v, Indices& i) {
+    Face(v, i, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+    for (size_t k = v.size() - 4; k < v.size(); ++k) v[k].position[1] = 0.0f;
+}
+
+}  // namespace
+
+MeshLibrary::MeshLibrary() {
+    const std::function<void(Vertices&, Indices&)> builders[] = {Sphere, Capsule,  Box,  Quad,
+                                                                 Plane,  Cylinder, Cone, Torus};
+    for (size_t k = 0; k < std::size(builders); ++k) {
+        Vertices v;
+        Indices i;
+        builders[k](v, i);
+        Upload(static_cast<MeshKind>(k), v, i);
+    }
+}
+
+MeshLibrary::~MeshLibrary() {
+    for (Mesh& m : _meshes) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+}
+
+void MeshLibrary::Upload(MeshKind kind, const Vertices& vertices, const Indices& indices) {
+    Mesh& m = _meshes[static_cast<size_t>(kind)];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+                 indices.data(), GL_STATIC_DRAW);
+    const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(indices.size());
+}
+
+void MeshLibrary::Draw(MeshKind kind) const {
+    const Mesh& m = _meshes[static_cast<size_t>(kind)];
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+}

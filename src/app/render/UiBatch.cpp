@@ -1,0 +1,79 @@
+#include "app/render/UiBatch.h"
+
+#include <cstddef>
+
+#include "app/render/UiShaders.h"
+
+UiBatch::UiBatch()
+    : _program(UiShaders::Vertex, UiShaders::Fragment),
+      _projection(_program.Uniform("uProjection")),
+      _atlas(_program.Uniform("uAtlas")) {
+    glGenVertexArrays(1, &_vao);
+    glBindVertexArray(_vao);
+    glGenBuffers(1, &_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    const struct {
+        GLint size;
+        size_t at;
+    } attributes[] = {{2, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)},
+                      {4, offsetof(Vertex, color)},    {4, offsetof(Vertex, outline)},
+                      {4, offsetof(Vertex, info)},     {1, offsetof(Vertex, method)}};
+    for (GLuint i = 0; i < std::size(attributes); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              offset(attributes[i].at));
+    }
+    glBindVertexArray(0);
+}
+
+UiBatch::~UiBatch() {
+    glDeleteBuffers(1, &_vbo);
+    glDeleteVertexArrays(1, &_vao);
+}
+
+void UiBatch::Push(Vec2 p, Vec2 uv, Rgba color, Rgba outline, const float (&info)[4], float method) {
+    _vertices.push_back({{p.x, p.y},
+                         {uv.x, uv.y},
+                         {color.r, color.g, color.b, color.a},
+                         {outline.r, outline.g, outline.b, outline.a},
+                         {info[0], info[1], info[2], info[3]},
+                         method});
+}
+
+void UiBatch::AddShape(const Vec2 (&corners)[4], Kind kind, Rgba color, float fillAmount, int fillMethod) {
+    if (color.a <= 0.0f || fillAmount <= 0.0f) return;
+    const float width = Vec2::Distance(corners[0], corners[3]);
+    const float height = Vec2::Distance(corners[0], corners[1]);
+    const float info[4] = {static_cast<float>(kind), width, height, fillAmount};
+    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const int k : {0, 1, 2, 0, 2, 3})
+        Push(corners[k], uv[k], color, Rgba::Clear(), info, static_cast<float>(fillMethod));
+}
+
+void UiBatch::AddGlyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, Rgba outlineColor,
+                       float softness, float outline) {
+    const float info[4] = {0.0f, softness, outline, 1.0f};
+    // Atlas rows run downwards, screen y upwards.
+    const Vec2 p[4] = {{min.x, min.y}, {min.x, max.y}, {max.x, max.y}, {max.x, min.y}};
+    const Vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}};
+    for (const int k : {0, 1, 2, 0, 2, 3}) Push(p[k], uv[k], color, outlineColor, info, 0.0f);
+}
+
+void UiBatch::Draw(int width, int height, GLuint atlas) {
+    if (_vertices.empty()) return;
+    _program.Use();
+    _program.Set(_projection, Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glUniform1i(_atlas, 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    glBindVertexArray(0);
+}

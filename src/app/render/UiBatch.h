@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "app/render/Gl.h"
+#include "app/render/GlProgram.h"
+#include "platform/Math.h"
+
+// The UI of one frame as one stream of quads in screen pixels (y up), drawn in the order added:
+// shapes cut by a distance function in the shader, and glyphs from the font atlas.
+class UiBatch {
+public:
+    // The shapes' numbers in the shader (PictureShape order, after the glyph).
+    enum class Kind { Glyph, Rect, RoundedRect, Circle, Ring, Triangle, Arrow, Star };
+
+    UiBatch();
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    void Clear() { _vertices.clear(); }
+    // `corners`: lower-left, upper-left, upper-right, lower-right. `fillMethod` as ImageFillMethod.
+    void AddShape(const Vec2 (&corners)[4], Kind kind, Rgba color, float fillAmount = 1.0f,
+                  int fillMethod = 0);
+    // An axis-aligned glyph quad; `softness` and `outline` in distance-field units.
+    void AddGlyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, Rgba outlineColor, float softness,
+                  float outline);
+    void Draw(int width, int height, GLuint atlas);
+
+private:
+    struct Vertex {
+        float position[2];
+        float uv[2];
+        float color[4];
+        float outline[4];
+        float info[4];  // kind, then per kind: width, height, fill | softness, outline
+        float method;
+    };
+    void Push(Vec2 p, Vec2 uv, Rgba color, Rgba outline, const float (&info)[4], float method);
+
+    std::vector<Vertex> _vertices;
+    GlProgram _program;
+    GLint _projection, _atlas;
+    GLuint _vao = 0, _vbo = 0;
+};

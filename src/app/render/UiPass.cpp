@@ -1,0 +1,143 @@
+#include "app/render/UiPass.h"
+
+#include <algorithm>
+
+#include "app/render/Palette.h"
+#include "platform/Camera.h"
+#include "platform/Rendering.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+
+namespace {
+
+const Rgba kOutlineDark{0.08f, 0.07f, 0.16f, 0.85f};
+constexpr float kLightTextAbove = 0.55f;  // luminance from which a text gets a dark outline
+constexpr float kOutlineEm = 0.07f;
+constexpr float kBoldOutlineEm = 0.1f;
+constexpr float kWorldOutlineEm = 0.12f;
+
+UiBatch::Kind KindOf(const Picture* picture) {
+    if (!picture) return UiBatch::Kind::Rect;
+    return static_cast<UiBatch::Kind>(static_cast<int>(picture->shape) + 1);
+}
+
+// The outline a text's own material asks for, if it has one.
+bool MaterialOutline(const Text& text, Rgba& color, float& em) {
+    const auto* renderer = text.GetSceneObject().GetComponent<Renderer>();
+    const MaterialPtr material = renderer ? renderer->SharedMaterial(0) : nullptr;
+    if (!material) return false;
+    color = Palette::Clamped(material->GetColor("_OutlineColor", kOutlineDark));
+    em = material->GetFloat("_OutlineWidth", kBoldOutlineEm);
+    return true;
+}
+
+}  // namespace
+
+UiPass::UiPass() : _painter(_font) {
+    _font.Load();
+}
+
+TextPainter::Style UiPass::StyleOf(const Text& text, float pixels, bool inWorld) const {
+    TextPainter::Style style;
+    style.pixels = pixels;
+    style.bold = text.Bold();
+    style.alignment = text.Alignment();
+    style.color = Palette::Clamped(text.Color());
+    Rgba outline = kOutlineDark;
+    float em = 0.0f;
+    if (MaterialOutline(text, outline, em)) {
+    } else if (inWorld) {
+        em = kWorldOutlineEm;
+    } else if (Palette::Luminance(style.color) > kLightTextAbove) {
+        em = text.Bold() ? kBoldOutlineEm : kOutlineEm;
+    }
+    outline.a *= style.color.a;
+    style.outline = em > 0.0f ? outline : Rgba::Clear();
+    style.outlineEm = em;
+    return style;
+}
+
+void UiPass::AddImage(const Image& image) {
+    const RectTransform* rect = image.GetRectTransform();
+    if (!rect) return;
+    const Picture* picture = image.GetPicture().get();
+    Rgba color = Palette::Clamped(image.Color());
+    if (picture) color = Palette::Clamped(Palette::Multiply(color, picture->color));
+    if (color.a <= 0.0f) return;
+    Vec3 world[4];
+    rect->GetWorldCorners(world);
+    const Vec2 corners[4] = {{world[0].x, world[0].y},
+                             {world[1].x, world[1].y},
+                             {world[2].x, world[2].y},
+                             {world[3].x, world[3].y}};
+    _batch.AddShape(corners, KindOf(picture), color, image.FillAmount(),
+                    static_cast<int>(image.FillMethod()));
+}
+
+void UiPass::AddText(const Text& text) {
+    const RectTransform* rect = text.GetRectTransform();
+    if (!rect || text.GetText().empty()) return;
+    Vec3 world[4];
+    rect->GetWorldCorners(world);
+    const float localWidth = rect->GetRect().width;
+    const float screenWidth = Vec2::Distance({world[0].x, world[0].y}, {world[3].x, world[3].y});
+    const Canvas* canvas = rect->GetCanvas();
+    const float scale = localWidth > 0.0f ? screenWidth / localWidth : canvas ? canvas->ScaleFactor() : 1.0f;
+    const TextPainter::Style style = StyleOf(text, text.FontSize() * scale, false);
+    if (style.color.a <= 0.0f) return;
+    _painter.Draw(text.GetText(), rect->ScreenRect(), style, _batch);
+}
+
+void UiPass::AddWorldTexts(const Camera& camera) {
+    const Vec3 up = camera.GetSceneObject().GetTransform().Up();
+    for (Component* c : Lookup::AllComponents()) {
+        const auto* text = dynamic_cast<const Text*>(c);
+        if (!text || !text->GetSceneObject().ActiveInHierarchy() || text->GetCanvas() ||
+            text->GetText().empty())
+            continue;
+        const Transform& t = text->GetSceneObject().GetTransform();
+        const Vec3 at = camera.WorldToScreenPoint(t.Position());
+        if (at.z <= camera.NearClipPlane()) continue;
+        const Vec3 above = camera.WorldToScreenPoint(t.Position() + up);
+        const float pixelsPerUnit = Vec2::Distance({at.x, at.y}, {above.x, above.y});
+        const float pixels = text->FontSize() * WorldUnitsPerFontPoint * t.LossyScale().y * pixelsPerUnit;
+        const TextPainter::Style style = StyleOf(*text, pixels, true);
+        if (style.color.a > 0.0f) _painter.Draw(text->GetText(), Rect{at.x, at.y, 0, 0}, style, _batch);
+    }
+}
+
+void UiPass::AddCanvas(Canvas& canvas) {
+    canvas.GetSceneObject().VisitSubtree(false, [&](const SceneObject& object) {
+        if (const auto* image = object.GetComponent<Image>()) AddImage(*image);
+        if (const auto* text = object.GetComponent<Text>()) AddText(*text);
+        return true;
+    });
+}
+
+void UiPass::AddPauseOverlay(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Vec2 screen[4] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
+    _batch.AddShape(screen, UiBatch::Kind::Rect, {0.05f, 0.04f, 0.12f, 0.55f});
+    TextPainter::Style style;
+    style.pixels = std::min(w, h) * 0.12f;
+    style.bold = true;
+    style.outline = kOutlineDark;
+    style.outlineEm = kBoldOutlineEm;
+    _painter.Draw("PAUSED", Rect{0, h * 0.5f, w, 0}, style, _batch);
+    style.pixels *= 0.3f;
+    style.bold = false;
+    _painter.Draw("Esc to play on", Rect{0, h * 0.5f - style.pixels * 3.0f, w, 0}, style, _batch);
+}
+
+void UiPass::Draw(const Camera* camera, int width, int height, bool paused) {
+    _batch.Clear();
+    if (camera) AddWorldTexts(*camera);
+    _canvases.clear();
+    for (Canvas* canvas : FindObjectsOfType<Canvas>())
+        if (canvas->IsRoot()) _canvases.push_back(canvas);
+    std::stable_sort(_canvases.begin(), _canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    for (Canvas* canvas : _canvases) AddCanvas(*canvas);
+    if (paused) AddPauseOverlay(width, height);
+    _batch.Draw(width, height, _font.Texture());
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "app/render/FontAtlas.h"
+#include "app/render/TextPainter.h"
+#include "app/render/UiBatch.h"
+
+class Camera;
+class Canvas;
+class Image;
+class Text;
+
+// The UI model drawn over the world: texts that stand in the world (over characters) first, then
+// every root canvas by its sorting order, each element in tree order, so later siblings and
+// children cover earlier ones exactly as the hit test counts them.
+class UiPass {
+public:
+    // A text standing in the world is as tall as its font size times this, in world units.
+    static constexpr float WorldUnitsPerFontPoint = 0.05f;
+
+    UiPass();
+
+    void Draw(const Camera* camera, int width, int height, bool paused);
+
+private:
+    void AddWorldTexts(const Camera& camera);
+    void AddCanvas(Canvas& canvas);
+    void AddImage(const Image& image);
+    void AddText(const Text& text);
+    void AddPauseOverlay(int width, int height);
+    TextPainter::Style StyleOf(const Text& text, float pixels, bool inWorld) const;
+
+    FontAtlas _font;
+    TextPainter _painter;
+    UiBatch _batch;
+    std::vector<Canvas*> _canvases;
+};
