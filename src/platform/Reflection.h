@@ -55,6 +55,18 @@ struct FieldInfo {
     std::function<bool(const Component&)> isSet;
 };
 
+// What a whole-component check may report: a problem with one of its fields, by the field's name
+// (the loader adds file, line and object path, pointing at that field where the data gives it).
+class ValidationReport {
+public:
+    virtual ~ValidationReport() = default;
+    virtual void Error(std::string_view fieldName, std::string message) = 0;
+};
+
+// A check over a loaded component's fields together (a value that must fit another field), run
+// after every field of the file is set and every reference resolved.
+using ComponentCheck = std::function<void(const Component&, ValidationReport&)>;
+
 // A public method without arguments that data may call by name (animation events).
 struct MethodInfo {
     std::string name;
@@ -66,6 +78,7 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;  // base class fields first
     std::vector<MethodInfo> methods;
+    std::vector<ComponentCheck> checks;  // base class checks first
     int executionOrder = 0;
     bool takesSteps = true;
     std::function<std::unique_ptr<Component>()> create;
@@ -399,6 +412,7 @@ public:
         const TypeInfo& base = TypeInfoOf<B>();
         _info.fields.insert(_info.fields.end(), base.fields.begin(), base.fields.end());
         _info.methods.insert(_info.methods.end(), base.methods.begin(), base.methods.end());
+        _info.checks.insert(_info.checks.end(), base.checks.begin(), base.checks.end());
         _info.executionOrder = base.executionOrder;
         return *this;
     }
@@ -407,6 +421,13 @@ public:
     TypeBuilder& Method(const char* name, void (Owner::*method)()) {
         static_assert(std::is_base_of_v<Owner, C>, "method of another class");
         _info.methods.push_back({name, [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+        return *this;
+    }
+    // A check of the loaded fields together, e.g. an index that must lie inside another field's list.
+    TypeBuilder& Validate(std::function<void(const C&, ValidationReport&)> check) {
+        _info.checks.push_back([check = std::move(check)](const Component& c, ValidationReport& report) {
+            check(static_cast<const C&>(c), report);
+        });
         return *this;
     }
     // The type never uses its frame, physics, after-frame or first-frame steps (its work is done by

@@ -288,8 +288,46 @@ void ObjectTreeBuilder::CheckRequired() {
                     _context.Error(origin != _origins.end() ? *origin->second : fallback,
                                    "missing required reference: '" + field.name + "' must name something");
                 }
+                RunChecks(object, *c, *info);
             }
             return true;
         });
     }
+}
+
+// ---- whole-component checks --------------------------------------------------------------------
+
+namespace {
+// Points a check's problem at the field's own line where the entry gives the field.
+class FieldReport final : public ValidationReport {
+public:
+    FieldReport(DataContext& context, std::string objectPath, const TypeInfo& info, const DataNode* origin)
+        : _context(context), _objectPath(std::move(objectPath)), _info(info), _origin(origin) {}
+
+    void Error(std::string_view fieldName, std::string message) override {
+        _context.SetPlace(_objectPath, _info.name, std::string(fieldName));
+        const DataNode* at = _origin ? _origin->Find(fieldName) : nullptr;
+        if (!at && _origin) {
+            const DataNode* fields = _origin->Find("fields");  // an override entry
+            at = fields ? fields->Find(fieldName) : nullptr;
+        }
+        const DataNode fallback;
+        _context.Error(at ? *at : (_origin ? *_origin : fallback), std::move(message));
+    }
+
+private:
+    DataContext& _context;
+    std::string _objectPath;
+    const TypeInfo& _info;
+    const DataNode* _origin;
+};
+}  // namespace
+
+void ObjectTreeBuilder::RunChecks(const SceneObject& object, const Component& component,
+                                  const TypeInfo& info) {
+    if (info.checks.empty()) return;
+    auto origin = _origins.find(&component);
+    FieldReport report(_context, _context.PathOf(object), info,
+                       origin != _origins.end() ? origin->second : nullptr);
+    for (const ComponentCheck& check : info.checks) check(component, report);
 }

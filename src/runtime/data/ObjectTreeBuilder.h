@@ -7,6 +7,7 @@ class DataContext;
 class SceneObject;
 class Transform;
 struct DataNode;
+struct TypeInfo;
 
 // Builds the object entries of one file in three passes: every object, component and template
 // instance first, then every field (so references to objects further down resolve), then the
@@ -23,7 +24,8 @@ public:
     void BuildOnto(SceneObject& object, const DataNode& entry);
     // Pass two.
     void SetFields();
-    // Pass three, over every object below the context's roots.
+    // Pass three, over every object below the context's roots: required values, then each
+    // component type's own checks of its fields together.
     void CheckRequired();
 
 private:
@@ -46,6 +48,7 @@ private:
     void ApplyFields(SceneObject& holder, Component& component, const DataNode& fields);
     void ApplyOverrides(const OverrideJob& job);
     void ApplyOverride(SceneObject& instance, const DataNode& entry);
+    void RunChecks(const SceneObject& object, const Component& component, const TypeInfo& info);
 
     DataContext& _context;
     std::vector<FieldJob> _fieldJobs;
