@@ -17,7 +17,8 @@ public:
     static void Describe(TypeBuilder<Text>& type);
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // Reuses the text's storage: rewriting a text of the same length or shorter allocates nothing.
+    void SetText(std::string_view text) { _text.assign(text); }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
     bool Bold() const { return _bold; }
