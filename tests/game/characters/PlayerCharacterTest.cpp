@@ -109,8 +109,8 @@ TEST_F(Player, ASugarRushPlaysItsFeedbackAndTheBannerOnlyOutsideTheShowdown) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.showDown ? "in the showdown" : "before the showdown");
         banner.SetActive(false);
-        sounds->Clear();
         if (r.showDown) LevelController::Instance()->StartShowDown();
+        sounds->Clear();  // the showdown's own sounds
         player->SetSugarRushFat(1000);
         EXPECT_EQ(sounds->Played(), (std::vector<std::string>{"gobig", "inflate"}));
         EXPECT_EQ(banner.ActiveSelf(), r.bannerShown);
