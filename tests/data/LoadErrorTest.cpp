@@ -103,6 +103,12 @@ const BadFile kBadFiles[] = {
      "scene: Level\nobjects:\n  - template: Box\n    name: Box (2)\n    overrides:\n"
      "      - object: Lid\n        component: TestPart\n        fields:\n          count: many\n",
      "data/scenes/Level.yaml:9:18: Level/Box (2)/Lid [TestPart.count]: ", "expected integer, got 'many'"},
+    {"FieldCheckBroken", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        speed: 0\n",
+     "data/scenes/Level.yaml:6:16: Level/Player [TestPart.speed]: ", "must be above 0"},
+    {"FieldCheckBrokenByAnOverride", FileKind::Scene,
+     "scene: Level\nobjects:\n  - template: Box\n    overrides:\n      - {object: Lid, component: TestPart, fields: {speed: -2}}\n",
+     "data/scenes/Level.yaml:5:60: Level/Box/Lid [TestPart.speed]: ", "must be above 0"},
     {"YamlSyntax", FileKind::Scene,
      "scene: Level\nobjects:\n  - name: Player\n    position: [1, 2, 3\n  - name: Other\n",
      "data/scenes/Level.yaml:5:9: ", "YAML syntax error: end of sequence flow not found"},

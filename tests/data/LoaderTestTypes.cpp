@@ -20,7 +20,10 @@ void TestPart::Describe(TypeBuilder<TestPart>& type) {
         .Field("peer", &TestPart::peer)
         .Field("prefab", &TestPart::prefab)
         .Field("targets", &TestPart::targets)
-        .Field("skin", &TestPart::skin);
+        .Field("skin", &TestPart::skin)
+        .Validate([](const TestPart& part, ValidationReport& report) {
+            if (!(part.speed > 0.0f)) report.Error("speed", "must be above 0");
+        });
 }
 
 void TestAnchor::Describe(TypeBuilder<TestAnchor>& type) {

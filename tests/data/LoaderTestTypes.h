@@ -25,7 +25,7 @@ public:
 
     std::string label;
     int count = 0;  // 0..10
-    float speed = 1.0f;
+    float speed = 1.0f;  // above 0 (a check of the loaded fields)
     bool flag = false;
     Vec3 offset;
     Rgba tint;

@@ -19,6 +19,8 @@ TEST_F(PlayerMovesByTouch, ADragToTheRightHeldForASecondMovesAndTurnsThePlayer) 
     PlayerCharacter* player = PlayerCharacter::Instance();
     ASSERT_NE(player, nullptr);
     player->GetSceneObject().GetComponent<Rigidbody>()->SetDrag(10);  // a sensible top speed
+    for (Character* c : FindObjectsOfType<Character>())  // out of the way: a ram would stop the run
+        if (c != player) c->GetTransform().SetPosition({0, 1, 30});
     std::vector<int> moveSteps;
     int step = 0;
     player->Event_Move.Subscribe([&] { moveSteps.push_back(step); });

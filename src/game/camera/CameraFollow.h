@@ -1,22 +1,53 @@
 #pragma once
+#include "platform/Math.h"
 #include "platform/Reflection.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 
-// The follow camera rig. So far: what the player hands it (its follow point and its size).
+class Character;
+
+// The camera rig: it follows the player a little ahead along its facing, and pulls the camera
+// back along its depth axis as the player grows and while the player is in sugar rush. All the
+// easing runs in the physics step.
 class CameraFollow final : public Component, public Singleton<CameraFollow> {
 public:
     static void Describe(TypeBuilder<CameraFollow>& type);
 
+    // The rig point leads the player by this much, plus a share of the player's scale.
+    static constexpr float LookAheadBase = 2.8f;
+    static constexpr float LookAheadPerScale = 0.95f;
+
     void SetPointToFollow(Transform* tr) { _pointToFollow = tr; }
     // The camera pulls back as the player grows.
     void SetExtraOffset(float playerScale) { _cameraExtraZoomOffset = _playerScaleZoomCoef * playerScale; }
+    // The present, eased distance from the rig point back to the camera.
+    float CurrentZoom() const;
 
     Transform* PointToFollow() const { return _pointToFollow.Get(); }
     float CameraExtraZoomOffset() const { return _cameraExtraZoomOffset; }
+    float SugarRushZoomOffset() const { return _sugarRushZoomOffset; }
+    Vec3 FollowOffsetPos() const { return _followOffsetPos; }
+    bool IsPlayerDead() const { return _isPlayerDead; }
+
+protected:
+    void OnFirstFrame() override;
+    void OnPhysicsStep() override;
 
 private:
+    void OnPlayerDie(Character* character);
+
+    Ref<Transform> _cameraTr;
+    float _moveLerpSpeed = 6.0f;
+    float _moveOffsetLerpSpeed = 3.0f;
+    float _zoomLerpSpeed = 3.0f;
     float _playerScaleZoomCoef = 12.0f;
+    float _defaultZoom = 3.0f;
+    float _sugarRushZoom = 3.0f;
+    float _sugarRushZoomLerpSpeed = 3.0f;
     Ref<Transform> _pointToFollow;
     float _cameraExtraZoomOffset = 0.0f;
+    float _sugarRushZoomDest = 0.0f;
+    float _sugarRushZoomOffset = 0.0f;
+    bool _isPlayerDead = false;
+    Vec3 _followOffsetPos;
 };

@@ -45,6 +45,10 @@ public:
     static constexpr float PlayerFatDifBenefitRatio = 0.1f;
     // Data must ask for some fat before a sugar rush: the gauge is shown as a share of it.
     static constexpr double MinSugarRushStartNeededFat = 1e-6;
+    // The share of a ram's damage that spills out as food.
+    static constexpr float DroppedFoodDamageShare = 0.7f;
+    // Normal damage grows in whole steps of this many kg of difference.
+    static constexpr float NormalPushDamageFatStep = 10.0f;
 
     Deleg_CharacterFatChange Event_CurrentFatChange;
     Deleg_CharacterFatChange Event_CurrentSugarRushFatChange;
@@ -70,6 +74,8 @@ public:
     void BellyPush(Vec3 force, float duration, const std::string& animTrigger);
     void DoWallBounce(Vec3 dir);
     void Die();
+    // `handler` has resolved the current contact with this character from its side.
+    void SetCharCollisionIsHandled(Character* handler);
 
     // ---- sugar rush
     float GetCurrentNeededFatForSugarRushStart() const;
@@ -103,7 +109,7 @@ protected:
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnDestroy() override;
-    // The ram resolution; it arrives with the dropped food, which it spills.
+    // The ram resolution, run by whichever of the two characters hears of the contact first.
     virtual void MyCollisionEnter(const ContactReport& other);
     virtual void MySugarRushStart() {}
 
@@ -116,6 +122,13 @@ protected:
     Ref<Rigidbody> _rigid;
 
 private:
+    struct RamOutcome;
+    static float GetEnhancedCoefForPush(float fatDif);
+    static RamOutcome ResolveRam(float dif, bool rushS, bool rushO);
+    static void ApplyPlayerNearTieAdvantage(const Character& s, const Character& o, float& fS, float& fO);
+    bool ConsumeHandledBy(const Character* other);
+    float RamDamage(float fatDif, bool byRush) const;
+    static void PlayRamFeedback(const Character& s, const Character& o, bool handlerWon);
     void OnObjectEnter(const ContactReport& record);
     void OnShowDownStart();
     void CheckAndRunIsPushed();

@@ -17,8 +17,18 @@ public:
     // order is equally likely.
     template <class T>
     static std::vector<T> RandomizeList(const std::vector<T>& list) {
-        std::vector<T> working = list;
+        std::vector<T> working;
         std::vector<T> result;
+        RandomizeListInto(list, working, result);
+        return result;
+    }
+
+    // The same shuffle into `result`, with `working` as room for what remains to be picked: callers
+    // that keep both (reserved) shuffle without allocating.
+    template <class T>
+    static void RandomizeListInto(const std::vector<T>& list, std::vector<T>& working, std::vector<T>& result) {
+        working.assign(list.begin(), list.end());
+        result.clear();
         result.reserve(working.size());
         while (!working.empty()) {
             const int index = Random::Range(0, static_cast<int>(working.size()));
@@ -26,7 +36,6 @@ public:
             result.push_back(std::move(*at));
             working.erase(at);
         }
-        return result;
     }
 
     // True with probability chance; certain outcomes (chance <= 0 or >= 1) draw nothing.

@@ -1,0 +1,9 @@
+#include "game/characters/CharacterCollectTrigger.h"
+
+#include "game/characters/Character.h"
+
+void CharacterCollectTrigger::Describe(TypeBuilder<CharacterCollectTrigger>& type) {
+    type.Field("owner", &CharacterCollectTrigger::owner).TakesNoSteps();
+}
+
+REGISTER_COMPONENT(CharacterCollectTrigger);

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Reflection.h"
+
+class Character;
+
+// Marks the trigger volume through which a character picks food up, and names that character.
+class CharacterCollectTrigger final : public Component {
+public:
+    static void Describe(TypeBuilder<CharacterCollectTrigger>& type);
+
+    Ref<Character> owner;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Reflection.h"
+
+class ParticleSystem;
+
+// The footstep dust, played by the character's animation on each step.
+class MoveFeedback final : public Component {
+public:
+    static void Describe(TypeBuilder<MoveFeedback>& type);
+
+    void PlayOnStepLeft();
+    void PlayOnStepRight();
+
+private:
+    Ref<ParticleSystem> runFeedbackLeft;
+    Ref<ParticleSystem> runFeedbackRight;
+};

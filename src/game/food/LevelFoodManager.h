@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Reflection.h"
+#include "platform/World.h"
+
+class DroppedFoodHolder;
+class Food;
+class FoodPrefabList;
+
+// One per level scene: the registry of every food that exists (opponents pick their targets from
+// it), the level's food templates, and the thrower of the food a lost ram knocks out.
+class LevelFoodManager final : public Component, public Singleton<LevelFoodManager> {
+public:
+    static void Describe(TypeBuilder<LevelFoodManager>& type);
+
+    // A ram never spills more pieces than this, whatever the templates weigh.
+    static constexpr int MaxDroppedPieces = 15;
+    // The throw: its strength grows with the push, plus a base that always lifts the piece.
+    static constexpr float ThrowForceCoef = 0.13f;
+    static constexpr float ThrowBaseForce = 125.0f;
+    static constexpr float ThrowSpreadXMin = 0.1f, ThrowSpreadXMax = 2.0f;
+    static constexpr float ThrowLiftMin = 0.7f, ThrowLiftMax = 1.3f;
+    static constexpr float ThrowSpreadZMin = 0.6f, ThrowSpreadZMax = 0.9f;
+
+    Ref<FoodPrefabList> AllFoodPrefabsList;
+
+    // The registry itself, in order of registration; a reader that reorders copies it first.
+    const std::vector<Ref<Food>>& CurrentFoods() const { return _currentFoods; }
+    void AddFoodToList(Food* food);
+    void RemoveFoodFromList(Food* food);
+
+    // Turns lost fat into pieces of normal food whose fat adds up to at least `damage`, all thrown
+    // from `pos` mostly along the horizontal direction of `force`, and upwards.
+    void CreateDroppedFoodsForDamage(Vec3 pos, Vec3 force, float damage, bool isTutorialFood);
+    void CreateDroppedFood(const Food& foodTemplate, Vec3 pos, Vec3 forceDir, bool isTutorialFood);
+
+protected:
+    void OnCreate() override;
+
+private:
+    const Food* PickDroppedTemplate(const FoodPrefabList& list, float remaining) const;
+    static Vec3 ThrowForce(Vec3 force);
+
+    Ref<DroppedFoodHolder> _droppedFoodHolderPrefab;
+    std::vector<Ref<Food>> _currentFoods;
+};
