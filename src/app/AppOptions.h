@@ -17,8 +17,8 @@ struct AppOptions {
     std::filesystem::path gameData;  // empty: the data folder the game was built with
     std::filesystem::path userData;  // empty: the user's data directory
     bool autoplay = false;
-    int levels = -1;               // -1: no limit
-    std::filesystem::path record;  // empty: no recording
-    std::filesystem::path replay;  // empty: no replay
+    int levels = -1;                   // -1: no limit
+    std::filesystem::path record;      // empty: no recording
+    std::filesystem::path replay;      // empty: no replay
     std::filesystem::path screenshot;  // empty: none; else a PNG of the window after the last frame
 };

@@ -107,19 +107,29 @@ void GameWindow::Frame(std::optional<float> frameTime) {
         _input->BeginFrame();
         _host.Frame(frameTime ? *frameTime : std::clamp(elapsed, 0.0f, LongestFrame));
     }
-    Draw();
-    SDL_GL_SwapWindow(_window);
+    Present();
     if (_options.capFrameRate) {
         const float spent = static_cast<float>(SDL_GetPerformanceCounter() - start) / frequency;
         if (spent < CappedFrame) SDL_Delay(static_cast<Uint32>((CappedFrame - spent) * 1000.0f));
     }
 }
 
-bool GameWindow::SaveScreenshot(const std::filesystem::path& file) {
+void GameWindow::Present() {
+    Draw();
+    SDL_GL_SwapWindow(_window);
+}
+
+void GameWindow::PresentEmpty() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(_window);
+}
+
+FrameCapture GameWindow::Capture() {
     Draw();
     int width = _width, height = _height;
     SDL_GL_GetDrawableSize(_window, &width, &height);
-    return FrameRenderer::SaveScreenshot(file, width, height);
+    return FrameCapture::Read(width, height);
 }
 
 void GameWindow::SetSize(int width, int height) {

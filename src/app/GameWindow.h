@@ -8,6 +8,7 @@
 #include "app/GamepadRumble.h"
 #include "app/SdlInput.h"
 #include "app/ShownButton.h"
+#include "app/render/FrameCapture.h"
 
 class Host;
 class FrameRenderer;
@@ -42,12 +43,17 @@ public:
     bool Open();
     // One frame: events, the virtual finger, the host (unless paused), drawing, swap.
     void Frame(std::optional<float> frameTime = std::nullopt);
+    // Draws the current state and shows it, without advancing the game.
+    void Present();
+    // Clears and shows an empty frame: the floor under every frame's cost, for measurements.
+    void PresentEmpty();
     bool QuitRequested() const { return _input && _input->QuitRequested(); }
     bool Paused() const { return _paused; }
     void SetPaused(bool paused) { _paused = paused; }
 
-    // Draws the current state again and writes it as a PNG.
-    bool SaveScreenshot(const std::filesystem::path& file);
+    // Draws the current state again and reads it back.
+    FrameCapture Capture();
+    bool SaveScreenshot(const std::filesystem::path& file) { return Capture().SavePng(file); }
     void SetSize(int width, int height);
     int Width() const { return _width; }
     int Height() const { return _height; }

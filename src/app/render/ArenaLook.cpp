@@ -1,6 +1,7 @@
 #include "app/render/ArenaLook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/render/Palette.h"
 #include "platform/Rendering.h"
@@ -22,8 +23,18 @@ float Number(const Material& m, const char* name, float fallback) {
     return fallback;
 }
 
-float Tiles(const Material& m, const char* name) {
-    return std::max(Number(m, name, 1.0f), 1.0f);
+// Repeats over the mesh: the count the game wrote, or else the mesh's size over "_Tiling" (metres
+// per repeat), or else one.
+float Tiles(const Material& m, const char* name, float size) {
+    const float count = Number(m, name, 0.0f);
+    if (count >= 1.0f) return count;
+    const float tiling = m.GetFloat("_Tiling");
+    if (tiling > 0.0f) return std::max(std::round(size / tiling), 1.0f);
+    return 1.0f;
+}
+
+Rgba Pattern(const Material& m, const char* name, Rgba fallback) {
+    return Palette::Clamped(m.Has("_Color2") ? m.GetColor("_Color2") : m.GetColor(name, fallback));
 }
 
 float TopOf(const LookInput& in) {
@@ -38,8 +49,8 @@ void ArenaLook::AddFloor(const LookInput& in, DrawList& out) {
     const float darken = std::clamp(m.GetFloat("_Darken"), 0.0f, 1.0f);
     DrawItem& item =
         out.Add(in.mesh, in.model, Palette::Clamped(m.GetColor("_Color", kFloorA)), SurfaceStyle::Floor);
-    item.color2 = Palette::Clamped(m.GetColor("_Color2", kFloorB));
-    item.params = {Tiles(m, "_ScaleX"), Tiles(m, "_ScaleY"), darken, 0};
+    item.color2 = Pattern(m, "_LineColor", kFloorB);
+    item.params = {Tiles(m, "_ScaleX", in.scale.x), Tiles(m, "_ScaleY", in.scale.z), darken, 0};
     if (darken == 0.0f) out.SetFloorY(TopOf(in));
 }
 
@@ -49,10 +60,12 @@ void ArenaLook::AddWall(const LookInput& in, DrawList& out) {
     Rgba panel = Palette::Clamped(m.GetColor("_Color", kWallPanel));
     panel.a = opacity;
     DrawItem& item = out.Add(in.mesh, in.model, panel, SurfaceStyle::Wall);
-    item.color2 = Palette::WithAlpha(Palette::Clamped(m.GetColor("_Color2", kWallFrame)), opacity);
+    item.color2 = Palette::WithAlpha(Pattern(m, "_StripeColor", kWallFrame), opacity);
     item.color3 = Palette::Clamped(m.GetColor("_HitColor", kHitFlash));
     const float strength = std::clamp(m.GetFloat("_HitTime") / FullHitTime, 0.0f, 1.0f);
-    item.params = {Tiles(m, "_ShieldPatternSizeX"), Tiles(m, "_ShieldPatternSizeY"), strength, 0};
+    const float length = std::max(in.scale.x, in.scale.z);
+    item.params = {Tiles(m, "_ShieldPatternSizeX", length), Tiles(m, "_ShieldPatternSizeY", in.scale.y),
+                   strength, 0};
     const Vec3 hit = in.model.TransformPoint(m.GetVector("_HitPosition").Xyz());
     item.hit = {hit, kHitRingRadius};
 }

@@ -5,6 +5,7 @@
 
 #include "app/render/Palette.h"
 #include "platform/Rendering.h"
+#include "platform/SceneObject.h"
 
 namespace {
 
@@ -13,7 +14,13 @@ constexpr float kBellyMax = 1.5f;
 constexpr float kRollDegreesPerSecond = 900.0f;
 constexpr float kDeathSquashSeconds = 0.35f;
 constexpr float kStepRate = 14.0f;  // running steps, radians of the stride per second
-const Rgba kDefaultBody = Palette::Rgb(0xF6A33B);
+// The figure fills the capsule the character stands in: 1.4 across, feet on the capsule's bottom.
+constexpr float kFigureSize = 1.4f;
+constexpr float kFigureCentreY = -0.28f;
+const Rgba kPlayerBody = Palette::Rgb(0x2A7DE3);
+const Rgba kBodies[] = {Palette::Rgb(0xF6A33B), Palette::Rgb(0xE8505B), Palette::Rgb(0x8BD450),
+                        Palette::Rgb(0xB36AE2), Palette::Rgb(0xFFD23F), Palette::Rgb(0xFF8FB1),
+                        Palette::Rgb(0x3FC1C9), Palette::Rgb(0xA0785A)};
 const Rgba kEyeWhite = Palette::Rgb(0xFFFFFF);
 const Rgba kPupil = Palette::Rgb(0x1E1A2E);
 const Rgba kCheek = Palette::Rgb(0xFF7B9C);
@@ -84,8 +91,15 @@ Mat4 Part(Vec3 at, Vec3 size) {
 
 }  // namespace
 
-Rgba CharacterLook::BodyColor(const Material& material) {
-    Rgba c = Palette::Multiply(material.GetColor("_Color", kDefaultBody), material.GetColor("_Tint"));
+Rgba CharacterLook::DefaultColor(const SceneObject& object) {
+    const Transform* root = &object.GetTransform();
+    while (root->Parent()) root = root->Parent();
+    if (root->GetSceneObject().CompareTag("Player")) return kPlayerBody;
+    return kBodies[root->GetSceneObject().Handle().index % std::size(kBodies)];
+}
+
+Rgba CharacterLook::BodyColor(const Material& material, Rgba fallback) {
+    Rgba c = Palette::Multiply(material.GetColor("_Color", fallback), material.GetColor("_Tint"));
     c = Palette::HueTurn(c, material.GetFloat("_R"));
     c = Palette::Shade(c, 0.3f * std::clamp(material.GetFloat("_G"), 0.0f, 1.0f));
     c = Palette::Shade(c, -0.3f * std::clamp(material.GetFloat("_B"), 0.0f, 1.0f));
@@ -96,39 +110,42 @@ void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterP
     const float phase = static_cast<float>(in.renderer.Handle().index % 17) * 0.37f;
     const float belly = std::clamp(bellyWeight / kBellyFull, 0.0f, kBellyMax);
     const Posed p = PoseOf(pose, belly, in.time, phase);
-    Rgba body = BodyColor(in.material);
+    Rgba body = BodyColor(in.material, DefaultColor(in.renderer.GetSceneObject()));
     if (p.dead) body = Palette::Mix(body, Rgba(0.55f, 0.55f, 0.6f, 1), 0.5f);
-    const Mat4 figure = in.model * p.body;
+    const Mat4 figure =
+        in.model *
+        Mat4::Placement({0, kFigureCentreY, 0}, Quat::Identity(), {kFigureSize, kFigureSize, kFigureSize}) *
+        p.body;
     const float wide = 1.0f + 0.12f * p.belly;
 
     out.Add(MeshKind::Sphere, figure * Part({0, 0, 0}, {wide, 1.0f, wide}), body);
+    // Everything below is small on the screen: fewer faces do.
     // The belly: a lighter front that grows forward and down as the character fattens.
     const Vec3 bellySize{0.62f + 0.22f * p.belly, 0.6f + 0.18f * p.belly, 0.42f + 0.36f * p.belly};
-    out.Add(MeshKind::Sphere, figure * Part({0, -0.1f - 0.03f * p.belly, 0.2f * wide}, bellySize),
+    out.Add(MeshKind::Ball, figure * Part({0, -0.1f - 0.03f * p.belly, 0.2f * wide}, bellySize),
             Palette::Shade(body, 0.45f));
 
     const float eyeZ = 0.4f * wide;
     for (const float side : {-1.0f, 1.0f}) {
-        out.Add(MeshKind::Sphere,
-                figure * Part({side * 0.17f, 0.2f, eyeZ}, {0.17f, 0.19f * p.eyeOpen, 0.12f}),
+        out.Add(MeshKind::Ball, figure * Part({side * 0.17f, 0.2f, eyeZ}, {0.17f, 0.19f * p.eyeOpen, 0.12f}),
                 p.dead ? kPupil : kEyeWhite);
         if (p.eyeOpen > 0.5f && !p.dead)
-            out.Add(MeshKind::Sphere,
-                    figure * Part({side * 0.16f, 0.19f, eyeZ + 0.06f}, {0.08f, 0.09f, 0.05f}), kPupil);
-        out.Add(MeshKind::Sphere, figure * Part({side * 0.29f, 0.05f, 0.36f * wide}, {0.11f, 0.06f, 0.05f}),
+            out.Add(MeshKind::Ball, figure * Part({side * 0.16f, 0.19f, eyeZ + 0.06f}, {0.08f, 0.09f, 0.05f}),
+                    kPupil);
+        out.Add(MeshKind::Ball, figure * Part({side * 0.29f, 0.05f, 0.36f * wide}, {0.11f, 0.06f, 0.05f}),
                 kCheek);
         const float armReach = p.arms;
-        out.Add(MeshKind::Sphere,
+        out.Add(MeshKind::Ball,
                 figure * Part({side * (0.5f * wide - 0.1f * armReach), -0.05f, 0.05f + 0.35f * armReach},
                               {0.2f, 0.22f, 0.2f}),
                 Palette::Shade(body, -0.12f));
         const float step = p.stride * side * 0.13f;
         out.Add(
-            MeshKind::Sphere,
+            MeshKind::Ball,
             figure * Part({side * 0.19f, -0.46f + 0.04f * std::max(step, 0.0f), step}, {0.24f, 0.13f, 0.32f}),
             Palette::Shade(body, -0.45f));
     }
-    out.Add(MeshKind::Sphere,
+    out.Add(MeshKind::Ball,
             figure * Part({0, 0.02f, 0.47f * wide}, {0.13f, 0.03f + 0.07f * p.mouthOpen, 0.05f}),
             Palette::Rgb(0x7A2030));
 }

@@ -3,13 +3,18 @@
 #include "app/render/DrawList.h"
 #include "app/render/LookInput.h"
 
-// A character: a round body of diameter 1 around its object's origin (scaled with the object),
+class SceneObject;
+
+// A character: a round body that fills the capsule it stands in (its object sits at the centre of
+// a capsule 2 tall: the feet touch local y = -1, the body is 1.4 across), scaled with the object,
 // facing local +z, with a belly that swells with blend shape 0 (weight 100 = a full belly, up to
 // 150), eyes, cheeks, arms and feet, posed from its animation state. Its colour is the material's
-// "_Color" times "_Tint", then shifted by "_R" (a turn of the hue), "_G" (lighter) and "_B"
-// (darker), so copies of one template can look apart.
+// "_Color" (without one: the player's blue for a character tagged "Player", else one of a set of
+// bright colours) times "_Tint", then shifted by "_R" (a turn of the hue), "_G" (lighter) and
+// "_B" (darker), so copies of one template can look apart.
 class CharacterLook {
 public:
     static void Add(const LookInput& in, float bellyWeight, const CharacterPose& pose, DrawList& out);
-    static Rgba BodyColor(const Material& material);
+    static Rgba BodyColor(const Material& material, Rgba fallback);
+    static Rgba DefaultColor(const SceneObject& object);
 };

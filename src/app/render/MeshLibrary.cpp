@@ -11,8 +11,9 @@ namespace {
 using Vertices = std::vector<MeshLibrary::Vertex>;
 using Indices = std::vector<unsigned>;
 
-constexpr int kRings = 24;
-constexpr int kSegments = 32;
+constexpr int kRings = 16;
+constexpr int kSegments = 24;
+constexpr int kBallRings = 8;
 
 // A surface of revolution about y: `profile(t)` gives (radius, y, normal radius, normal y) for t
 // in 0..1 from bottom to top.
@@ -20,22 +21,23 @@ struct ProfilePoint {
     float radius, y, nr, ny;
 };
 
-void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, Vertices& v, Indices& idx) {
+void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, Vertices& v, Indices& idx,
+             int segments = kSegments) {
     const unsigned base = static_cast<unsigned>(v.size());
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(r) / static_cast<float>(rings);
         const ProfilePoint p = profile(t);
-        for (int s = 0; s <= kSegments; ++s) {
-            const float u = static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
             const float a = u * 2.0f * kPi;
             const float c = std::cos(a), sn = std::sin(a);
             v.push_back({{p.radius * c, p.y, p.radius * sn}, {p.nr * c, p.ny, p.nr * sn}, {u, t}});
         }
     }
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
-            const unsigned a = base + static_cast<unsigned>(r * (kSegments + 1) + s);
-            const unsigned b = a + kSegments + 1;
+        for (int s = 0; s < segments; ++s) {
+            const unsigned a = base + static_cast<unsigned>(r * (segments + 1) + s);
+            const unsigned b = a + static_cast<unsigned>(segments) + 1;
             idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
 }
@@ -47,6 +49,15 @@ void Sphere(Vertices& v, Indices& i) {
             return ProfilePoint{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
         },
         kRings, v, i);
+}
+
+void Ball(Vertices& v, Indices& i) {
+    Revolve(
+        [](float t) {
+            const float phi = (t - 0.5f) * kPi;
+            return ProfilePoint{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
+        },
+        kBallRings, v, i, kBallRings * 3 / 2);
 }
 
 void Capsule(Vertices& v, Indices& i) {
@@ -118,8 +129,9 @@ void Plane(Vertices& v, Indices& i) {
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
-    const std::function<void(Vertices&, Indices&)> builders[] = {Sphere, Capsule,  Box,  Quad,
-                                                                 Plane,  Cylinder, Cone, Torus};
+    glGenBuffers(1, &_instances);
+    const std::function<void(Vertices&, Indices&)> builders[] = {Sphere,   Capsule, Box,   Quad, Plane,
+                                                                 Cylinder, Cone,    Torus, Ball};
     for (size_t k = 0; k < std::size(builders); ++k) {
         Vertices v;
         Indices i;
@@ -134,6 +146,23 @@ MeshLibrary::~MeshLibrary() {
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
+    glDeleteBuffers(1, &_instances);
+}
+
+void MeshLibrary::SetInstanceLayout(const InstanceAttribute* attributes, size_t count, size_t stride) {
+    for (const Mesh& m : _meshes) {
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instances);
+        for (size_t a = 0; a < count; ++a) {
+            const GLuint location = static_cast<GLuint>(3 + a);
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, attributes[a].size, GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(stride),
+                                  reinterpret_cast<const void*>(attributes[a].offset));
+            glVertexAttribDivisor(location, 1);
+        }
+    }
+    glBindVertexArray(0);
 }
 
 void MeshLibrary::Upload(MeshKind kind, const Vertices& vertices, const Indices& indices) {
@@ -159,8 +188,8 @@ void MeshLibrary::Upload(MeshKind kind, const Vertices& vertices, const Indices&
     m.indexCount = static_cast<GLsizei>(indices.size());
 }
 
-void MeshLibrary::Draw(MeshKind kind) const {
+void MeshLibrary::DrawInstanced(MeshKind kind, int count) const {
     const Mesh& m = _meshes[static_cast<size_t>(kind)];
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
 }

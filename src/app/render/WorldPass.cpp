@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "app/render/ArenaLook.h"
@@ -12,6 +14,7 @@
 #include "app/render/WorldShaders.h"
 #include "platform/Camera.h"
 #include "platform/Particles.h"
+#include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -54,15 +57,16 @@ bool IsTransparent(const ::DrawItem& item) {
 
 WorldPass::WorldPass()
     : _program(WorldShaders::SurfaceVertex, WorldShaders::SurfaceFragment),
-      _model(_program.Uniform("uModel")),
       _viewProj(_program.Uniform("uViewProj")),
-      _style(_program.Uniform("uStyle")),
-      _color(_program.Uniform("uColor")),
-      _color2(_program.Uniform("uColor2")),
-      _color3(_program.Uniform("uColor3")),
-      _params(_program.Uniform("uParams")),
-      _hit(_program.Uniform("uHit")),
-      _eye(_program.Uniform("uEye")) {}
+      _eye(_program.Uniform("uEye")) {
+    const MeshLibrary::InstanceAttribute layout[] = {
+        {4, offsetof(Instance, model)},      {4, offsetof(Instance, model) + 16},
+        {4, offsetof(Instance, model) + 32}, {4, offsetof(Instance, model) + 48},
+        {4, offsetof(Instance, color)},      {4, offsetof(Instance, color2)},
+        {4, offsetof(Instance, color3)},     {4, offsetof(Instance, params)},
+        {4, offsetof(Instance, hit)},        {1, offsetof(Instance, style)}};
+    _meshes.SetInstanceLayout(layout, std::size(layout), sizeof(Instance));
+}
 
 void WorldPass::Compose(const Renderer& renderer, float time) {
     const SceneObject& object = renderer.GetSceneObject();
@@ -73,10 +77,15 @@ void WorldPass::Compose(const Renderer& renderer, float time) {
     const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
     const auto* plain = dynamic_cast<const MeshRenderer*>(&renderer);
     const MeshKind mesh = MeshOf(skinned ? skinned->Mesh() : plain ? plain->Mesh() : PrimitiveMesh::Sphere);
-    const LookInput in{renderer,       material,
-                       mesh,           Mat4::Placement(t.Position(), t.Rotation(), t.LossyScale()),
-                       t.Position(),   t.Rotation(),
-                       t.LossyScale(), time};
+    Mat4 model = Mat4::Placement(t.Position(), t.Rotation(), t.LossyScale());
+    Vec3 scale = t.LossyScale();
+    // A box drawn on a box collider takes the collider's size and centre: walls and floors are
+    // sized once, for both.
+    if (const auto* box = object.GetComponent<BoxCollider>(); box && mesh == MeshKind::Box) {
+        model = model * Mat4::Placement(box->Center(), Quat::Identity(), box->Size());
+        scale = Vec3::Scale(scale, box->Size());
+    }
+    const LookInput in{renderer, material, mesh, model, t.Position(), t.Rotation(), scale, time};
     const std::string shader = Lower(material.Shader());
     if (shader == "floor" || shader == "ground" || shader == "background") {
         ArenaLook::AddFloor(in, _list);
@@ -85,7 +94,7 @@ void WorldPass::Compose(const Renderer& renderer, float time) {
     } else if (shader == "character") {
         const float belly = skinned ? skinned->GetBlendShapeWeight(0) : 0.0f;
         CharacterLook::Add(in, belly, CharacterPose::Of(object), _list);
-        _shadows.push_back({in.position, 0.62f * std::max(in.scale.x, in.scale.z)});
+        _shadows.push_back({in.position, 0.8f * std::max(in.scale.x, in.scale.z)});
     } else if (shader == "food" || shader == "superfood") {
         FoodLook::Add(in, shader == "superfood" || material.GetInt("_Super") != 0, _list);
         _shadows.push_back({in.position, 0.45f * std::max(in.scale.x, in.scale.z)});
@@ -117,15 +126,27 @@ void WorldPass::Collect(float time) {
     AddShadows();
 }
 
-void WorldPass::DrawItem(const ::DrawItem& item) {
-    _program.Set(_model, item.model);
-    glUniform1i(_style, static_cast<int>(item.style));
-    glUniform4f(_color, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform4f(_color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
-    glUniform4f(_color3, item.color3.r, item.color3.g, item.color3.b, item.color3.a);
-    glUniform4f(_params, item.params.x, item.params.y, item.params.z, item.params.w);
-    glUniform4f(_hit, item.hit.x, item.hit.y, item.hit.z, item.hit.w);
-    _meshes.Draw(item.mesh);
+void WorldPass::DrawGroup(MeshKind mesh, const std::vector<size_t>& items) {
+    if (items.empty()) return;
+    _instances.clear();
+    for (const size_t i : items) {
+        const ::DrawItem& item = _list.Items()[i];
+        Instance& in = _instances.emplace_back();
+        std::copy(std::begin(item.model.m), std::end(item.model.m), in.model);
+        const auto put = [](float(&out)[4], float x, float y, float z, float w) {
+            out[0] = x, out[1] = y, out[2] = z, out[3] = w;
+        };
+        put(in.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        put(in.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
+        put(in.color3, item.color3.r, item.color3.g, item.color3.b, item.color3.a);
+        put(in.params, item.params.x, item.params.y, item.params.z, item.params.w);
+        put(in.hit, item.hit.x, item.hit.y, item.hit.z, item.hit.w);
+        in.style = static_cast<float>(item.style);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _meshes.InstanceBuffer());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                 _instances.data(), GL_STREAM_DRAW);
+    _meshes.DrawInstanced(mesh, static_cast<int>(_instances.size()));
 }
 
 void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
@@ -133,32 +154,41 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
     _program.Set(_viewProj, viewProj);
     glUniform3f(_eye, eye.x, eye.y, eye.z);
     const auto& items = _list.Items();
-    _order.clear();
+    // Solid things, one call per mesh.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (IsTransparent(items[i]))
-            _order.push_back(i);
-        else
-            DrawItem(items[i]);
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        _group.clear();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].mesh == static_cast<MeshKind>(k) && !IsTransparent(items[i])) _group.push_back(i);
+        DrawGroup(static_cast<MeshKind>(k), _group);
     }
-    // See-through things back to front: shadows first (they lie on the floor), glows last.
-    const auto depth = [&](size_t i) { return Vec3::Distance(items[i].model.Column(3), eye); };
-    std::stable_sort(_order.begin(), _order.end(), [&](size_t a, size_t b) {
-        const bool sa = items[a].style == SurfaceStyle::Shadow, sb = items[b].style == SurfaceStyle::Shadow;
-        if (sa != sb) return sa;
-        return depth(a) > depth(b);
-    });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (const size_t i : _order) {
-        if (items[i].style == SurfaceStyle::Glow)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawItem(items[i]);
-    }
+    // Shadows lie flat on the floor and glows add up, so neither needs an order of its own.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const SurfaceStyle style : {SurfaceStyle::Shadow, SurfaceStyle::Glow}) {
+        if (style == SurfaceStyle::Glow) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+            _group.clear();
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].mesh == static_cast<MeshKind>(k) && items[i].style == style) _group.push_back(i);
+            DrawGroup(static_cast<MeshKind>(k), _group);
+        }
+    }
+    // The rest of the see-through things back to front.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    _order.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (IsTransparent(items[i]) && items[i].style != SurfaceStyle::Shadow &&
+            items[i].style != SurfaceStyle::Glow)
+            _order.push_back(i);
+    const auto depth = [&](size_t i) { return Vec3::Distance(items[i].model.Column(3), eye); };
+    std::stable_sort(_order.begin(), _order.end(), [&](size_t a, size_t b) { return depth(a) > depth(b); });
+    for (const size_t i : _order) {
+        _group.assign(1, i);
+        DrawGroup(items[i].mesh, _group);
+    }
 }
 
 void WorldPass::Draw(const Camera* camera, int width, int height, float time) {

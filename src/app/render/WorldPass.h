@@ -31,7 +31,14 @@ private:
     void Compose(const Renderer& renderer, float time);
     void AddShadows();
     void DrawItems(const Mat4& viewProj, Vec3 eye);
-    void DrawItem(const ::DrawItem& item);
+    // Draws the listed items of one mesh in one call.
+    void DrawGroup(MeshKind mesh, const std::vector<size_t>& items);
+
+    struct Instance {
+        float model[16];
+        float color[4], color2[4], color3[4], params[4], hit[4];
+        float style;
+    };
 
     GlProgram _program;
     MeshLibrary _meshes;
@@ -39,5 +46,7 @@ private:
     DrawList _list;
     std::vector<Shadow> _shadows;
     std::vector<size_t> _order;
-    GLint _model, _viewProj, _style, _color, _color2, _color3, _params, _hit, _eye;
+    std::vector<size_t> _group;
+    std::vector<Instance> _instances;
+    GLint _viewProj, _eye;
 };

@@ -2,20 +2,62 @@
 
 namespace WorldShaders {
 
+// Light is worked out per vertex (software GL pays per pixel, and the shapes are smooth enough);
+// the pixels only add patterns and flashes.
 const char* const SurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iColor2;
+layout(location = 9) in vec4 iColor3;
+layout(location = 10) in vec4 iParams;
+layout(location = 11) in vec4 iHit;
+layout(location = 12) in float iStyle;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
+out vec3 vLight;
+out float vShine;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vColor3;
+flat out vec4 vParams;
+flat out vec4 vHit;
+flat out int vStyle;
+
+const vec3 kToLight = normalize(vec3(-0.45, 1.0, -0.55));
+
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(transpose(inverse(mat3(uModel))) * aNormal);
+    // For a rotation times a scale the inverse transpose is the matrix over the squared scale.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+    vec3 v = normalize(uEye - w.xyz);
+    if (dot(n, v) < 0.0 && iStyle > 0.5 && iStyle < 1.5) n = -n;
+    float diffuse = max(dot(n, kToLight), 0.0);
+    float hemi = 0.5 + 0.5 * n.y;
+    vLight = mix(vec3(0.45, 0.42, 0.52), vec3(0.68, 0.7, 0.76), hemi) + vec3(0.6 * diffuse);
+    float facing = max(dot(n, v), 0.0);
+    float rim = pow(1.0 - facing, 3.0) * 0.22;
+    float spec = pow(max(dot(n, normalize(kToLight + v)), 0.0), 32.0) * 0.3;
+    int style = int(iStyle + 0.5);
+    vShine = style == 4 ? pow(1.0 - facing, 1.5) : (style == 1 ? 0.0 : rim + spec);
     vUv = aUv;
+    vColor = iColor;
+    vColor2 = iColor2;
+    vColor3 = iColor3;
+    vParams = iParams;
+    vHit = iHit;
+    vStyle = style;
     gl_Position = uViewProj * w;
 }
 )";
@@ -23,73 +65,51 @@ void main() {
 // Styles: 0 lit, 1 floor, 2 wall, 3 unlit, 4 glow, 5 blob shadow.
 const char* const SurfaceFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
-uniform int uStyle;
-uniform vec4 uColor;
-uniform vec4 uColor2;
-uniform vec4 uColor3;
-uniform vec4 uParams;
-uniform vec4 uHit;
-uniform vec3 uEye;
+in vec3 vLight;
+in float vShine;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vColor3;
+flat in vec4 vParams;
+flat in vec4 vHit;
+flat in int vStyle;
 out vec4 fragColor;
 
-const vec3 kToLight = normalize(vec3(-0.45, 1.0, -0.55));
-
-vec3 Shade(vec3 base, vec3 n, float shine) {
-    vec3 v = normalize(uEye - vWorld);
-    float diffuse = max(dot(n, kToLight), 0.0);
-    float hemi = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.45, 0.42, 0.52), vec3(0.68, 0.7, 0.76), hemi);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-    float spec = pow(max(dot(n, normalize(kToLight + v)), 0.0), 48.0) * shine;
-    return base * (ambient + 0.6 * diffuse) + vec3(rim + spec);
+vec4 Floor() {
+    vec2 cell = floor(vUv * vParams.xy * 2.0);
+    vec3 base = mod(cell.x + cell.y, 2.0) < 1.0 ? vColor.rgb : vColor2.rgb;
+    return vec4(base * (1.0 - vParams.z) * vLight, 1.0);
 }
 
-vec4 Floor(vec3 n) {
-    vec2 cells = vUv * uParams.xy * 4.0;
-    vec2 cell = floor(cells);
-    vec3 base = mod(cell.x + cell.y, 2.0) < 1.0 ? uColor.rgb : uColor2.rgb;
-    vec2 f = abs(fract(cells) - 0.5);
-    float seam = smoothstep(0.47, 0.5, max(f.x, f.y));
-    base *= 1.0 - 0.12 * seam;
-    base *= 1.0 - uParams.z;
-    return vec4(Shade(base, n, 0.05), 1.0);
-}
-
-vec4 Wall(vec3 n) {
-    vec2 p = fract(vUv * uParams.xy) - 0.5;
+vec4 Wall() {
+    vec2 p = fract(vUv * vParams.xy) - 0.5;
     vec2 q = abs(p) - vec2(0.38);
     float panel = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 0.06;
-    float inside = 1.0 - smoothstep(-0.01, 0.01, panel);
-    vec4 base = mix(uColor2, uColor, inside);
-    base.rgb *= 1.0 + 0.12 * (0.5 - p.y) * inside;
-    vec3 lit = Shade(base.rgb, n, 0.3);
-    float d = distance(vWorld, uHit.xyz);
-    float flash = uParams.z * (1.0 - smoothstep(0.0, uHit.w, d));
-    float ring = uParams.z * (1.0 - smoothstep(0.0, 0.18, abs(d - uHit.w * (1.15 - 0.5 * uParams.z))));
-    lit = mix(lit, uColor3.rgb, clamp(flash * 0.85 + ring * 0.6, 0.0, 1.0));
+    vec4 base = panel < 0.0 ? vColor : vColor2;
+    vec3 lit = base.rgb * vLight + vShine;
+    if (vParams.z <= 0.0) return vec4(lit, base.a);
+    float d = distance(vWorld, vHit.xyz);
+    float flash = vParams.z * (1.0 - smoothstep(0.0, vHit.w, d));
+    float ring = vParams.z * (1.0 - smoothstep(0.0, 0.18, abs(d - vHit.w * (1.15 - 0.5 * vParams.z))));
+    lit = mix(lit, vColor3.rgb, clamp(flash * 0.85 + ring * 0.6, 0.0, 1.0));
     return vec4(lit, max(base.a, clamp(flash + ring, 0.0, 1.0) * 0.8));
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    if (uStyle == 1) {
-        fragColor = Floor(n);
-    } else if (uStyle == 2) {
-        fragColor = Wall(n);
-    } else if (uStyle == 3) {
-        fragColor = uColor;
-    } else if (uStyle == 4) {
-        vec3 v = normalize(uEye - vWorld);
-        float edge = pow(1.0 - abs(dot(n, v)), 1.5);
-        fragColor = vec4(uColor.rgb, uColor.a * edge);
-    } else if (uStyle == 5) {
+    if (vStyle == 1) {
+        fragColor = Floor();
+    } else if (vStyle == 2) {
+        fragColor = Wall();
+    } else if (vStyle == 3) {
+        fragColor = vColor;
+    } else if (vStyle == 4) {
+        fragColor = vec4(vColor.rgb, vColor.a * vShine);
+    } else if (vStyle == 5) {
         float r = length(vUv - 0.5) * 2.0;
-        fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
+        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
     } else {
-        fragColor = vec4(Shade(uColor.rgb, n, 0.35), uColor.a);
+        fragColor = vec4(vColor.rgb * vLight + vShine, vColor.a);
     }
 }
 )";

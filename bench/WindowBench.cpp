@@ -1,0 +1,67 @@
+// Frame time of the real window under a virtual display (software GL): a full level as it plays,
+// the same level drawn without advancing it, and an empty clear-and-swap frame beside them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/GameWindow.h"
+#include "runtime/Host.h"
+#include "runtime/data/DataLoader.h"
+#include "support/XvfbDisplay.h"
+
+namespace {
+
+constexpr int kLevelScene = 2;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct WindowedLevel {
+    XvfbDisplay display{"1280x720x24"};
+    Host host{HostOptions::Headless()};
+    std::unique_ptr<GameWindow> window;
+
+    explicit WindowedLevel(bool loadLevel) {
+        if (!display.Running()) return;
+        if (loadLevel) {
+            DataLoader loader(BR_DATA_DIR);
+            std::vector<LoadError> errors;
+            if (!loader.LoadAssetsAndTemplates(errors) || !loader.RegisterScenes(host.Scenes(), errors))
+                return;
+            host.Scenes().LoadAdditive(0);
+            host.Scenes().LoadAdditive(kLevelScene);
+        }
+        WindowOptions options;
+        options.sound = false;
+        options.capFrameRate = false;
+        window = std::make_unique<GameWindow>(host, options);
+        if (!window->Open()) window.reset();
+    }
+};
+
+template <class Step>
+void RunFrames(benchmark::State& state, bool loadLevel, Step step) {
+    WindowedLevel level(loadLevel);
+    if (!level.window) {
+        state.SkipWithError("no virtual display or window");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) level.window->Frame(kFrame);  // warm up: shaders, atlas, first steps
+    for (auto _ : state) step(*level.window);
+}
+
+void BM_WindowEmptyFrame(benchmark::State& state) {
+    RunFrames(state, false, [](GameWindow& w) { w.PresentEmpty(); });
+}
+BENCHMARK(BM_WindowEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowLevelDrawOnly(benchmark::State& state) {
+    RunFrames(state, true, [](GameWindow& w) { w.Present(); });
+}
+BENCHMARK(BM_WindowLevelDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowLevelFrame(benchmark::State& state) {
+    RunFrames(state, true, [](GameWindow& w) { w.Frame(kFrame); });
+}
+BENCHMARK(BM_WindowLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
