@@ -42,6 +42,7 @@ object:
   components:
     - type: Rigidbody
       mass: 1
+      drag: 2
     - type: SphereCollider
       radius: 0.3
       layer: DroppedFood
