@@ -66,8 +66,13 @@ std::filesystem::path GameWindow::NextScreenshotName() const {
     return _options.screenshotFolder / name;
 }
 
+void GameWindow::SetPaused(bool paused) {
+    if (_paused && !paused) _lastTick = SDL_GetPerformanceCounter();
+    _paused = paused;
+}
+
 void GameWindow::OnKeyDown(SDL_Scancode code) {
-    if (code == SDL_SCANCODE_ESCAPE) _paused = !_paused;
+    if (code == SDL_SCANCODE_ESCAPE) SetPaused(!_paused);
     if (code == SDL_SCANCODE_F12) {
         const std::filesystem::path file = NextScreenshotName();
         if (SaveScreenshot(file)) std::printf("belly-rumble: screenshot %s\n", file.c_str());
@@ -98,10 +103,12 @@ void GameWindow::Draw() {
 
 void GameWindow::Frame(std::optional<float> frameTime) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    const float frequency = static_cast<float>(SDL_GetPerformanceFrequency());
-    const float elapsed = static_cast<float>(start - _lastTick) / frequency;
-    _lastTick = start;
     HandleEvents();
+    // Time runs from the last frame, or from the moment of a resume: the pause is not made up for.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float frequency = static_cast<float>(SDL_GetPerformanceFrequency());
+    const float elapsed = static_cast<float>(now - _lastTick) / frequency;
+    _lastTick = now;
     if (_input->TakeConfirm() && !_paused) _shownButton.Press(_width, _height);
     if (!_paused) {
         _input->BeginFrame();

@@ -49,7 +49,7 @@ public:
     void PresentEmpty();
     bool QuitRequested() const { return _input && _input->QuitRequested(); }
     bool Paused() const { return _paused; }
-    void SetPaused(bool paused) { _paused = paused; }
+    void SetPaused(bool paused);
 
     // Draws the current state again and reads it back.
     FrameCapture Capture();

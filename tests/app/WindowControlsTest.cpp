@@ -1,0 +1,199 @@
+// The window's own controls: keys on a result screen press its button and never steer, Esc
+// pauses the clock without a jump on resume, and a resize keeps the UI inside the window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WindowFixture.h"
+#include "game/input/JoystickInputController.h"
+#include "platform/Screen.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "support/SceneTexts.h"
+
+namespace {
+
+// A result screen over the joystick area: a dark panel over everything, its button in the middle.
+constexpr const char* kResultScreen = R"(      - name: Result
+        components:
+          - type: RectTransform
+            anchorMin: [0, 0]
+            anchorMax: [1, 1]
+            sizeDelta: [0, 0]
+          - type: Image
+            color: [0.1, 0.05, 0.2, 0.7]
+        children:
+          - name: Next
+            components:
+              - type: RectTransform
+                sizeDelta: [320, 110]
+              - type: Image
+                color: [0.3, 0.8, 0.3, 1]
+              - type: Button
+            children:
+              - name: Caption
+                components:
+                  - type: RectTransform
+                    anchorMin: [0, 0]
+                    anchorMax: [1, 1]
+                    sizeDelta: [0, 0]
+                  - type: Text
+                    text: Next
+                    fontSize: 48
+                    bold: true
+)";
+
+constexpr const char* kJoystick = R"(  - name: Joystick
+    components:
+      - type: JoystickInputController
+        _activeAtStart: true
+)";
+
+class WindowControls : public WindowTest {
+protected:
+    void BuildResultScreen() {
+        Build(JoystickAreaYaml(kResultScreen) + kJoystick);
+        JoystickInputController::Instance()->Event_OnUpdate.Subscribe([this](Vec2) { ++steps; });
+        FindObjectOfType<Button>()->Event_OnClick.Subscribe([this] { ++clicks; });
+    }
+    void Tap(SDL_Scancode code) {
+        Key(code, true);
+        Frames(1);
+        Key(code, false);
+        Frames(1);
+    }
+    int steps = 0;
+    int clicks = 0;
+};
+
+TEST_F(WindowControls, KeysOnAResultScreenPressItsButtonAndNeverSteer) {
+    BuildResultScreen();
+    Open();
+    Frames(3);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(clicks, 1);
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(clicks, 2);
+    Key(SDL_SCANCODE_D, true);
+    Frames(20);
+    Key(SDL_SCANCODE_D, false);
+    Frames(2);
+    EXPECT_EQ(steps, 0) << "the panel covers the joystick area";
+    EXPECT_EQ(clicks, 2) << "a movement key presses nothing";
+
+    // Without the screen the same key steers, and Enter has no button to press.
+    FindObjectOfType<Button>()->GetSceneObject().GetTransform().Parent()->GetSceneObject().SetActive(false);
+    Key(SDL_SCANCODE_D, true);
+    Frames(20);
+    Key(SDL_SCANCODE_D, false);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowControls, EscPausesTheClockAndResumesWithoutAJump) {
+    Build(JoystickAreaYaml() + kJoystick);
+    Open();
+    Frames(3);
+    const double before = host.Now();
+    const uint64_t framesBefore = host.FrameCount();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    window->Frame();
+    Key(SDL_SCANCODE_ESCAPE, false);
+    ASSERT_TRUE(window->Paused());
+    for (int i = 0; i < 3; ++i) {
+        SDL_Delay(100);
+        window->Frame();
+    }
+    EXPECT_EQ(host.Now(), before) << "no time passes while paused";
+    EXPECT_EQ(host.FrameCount(), framesBefore);
+    const FrameCapture paused = window->Capture();
+    Keep(paused, "paused");
+    const auto bright = [](FrameCapture::Pixel p) { return p.r > 230 && p.g > 230 && p.b > 230; };
+    EXPECT_GT(Count(paused, 400, 280, 880, 440, bright), 500) << "PAUSED is written across the middle";
+
+    Key(SDL_SCANCODE_ESCAPE, true);
+    window->Frame();
+    EXPECT_FALSE(window->Paused());
+    EXPECT_GT(host.Now(), before);
+    EXPECT_LT(host.Now() - before, 0.01) << "the pause is not made up for on resume";
+}
+
+// A HUD anchored to the corners and the middle, as the level's is.
+constexpr const char* kHud = R"(      - name: Clock
+        components:
+          - type: RectTransform
+            anchorMin: [0.5, 1]
+            anchorMax: [0.5, 1]
+            pivot: [0.5, 1]
+            anchoredPosition: [0, -10]
+            sizeDelta: [200, 70]
+          - type: Text
+            text: "00:30"
+            fontSize: 56
+            bold: true
+      - name: Ranking
+        components:
+          - type: RectTransform
+            anchorMin: [0, 1]
+            anchorMax: [0, 1]
+            pivot: [0, 1]
+            anchoredPosition: [10, -10]
+            sizeDelta: [300, 50]
+          - type: Image
+            color: [0.2, 0.5, 0.9, 1]
+      - name: Banner
+        components:
+          - type: RectTransform
+            anchorMin: [0, 0.5]
+            anchorMax: [1, 0.5]
+            sizeDelta: [-40, 200]
+          - type: Text
+            text: "Don't run into\nbigger enemies"
+            fontSize: 90
+            bold: true
+      - name: Corner
+        components:
+          - type: RectTransform
+            anchorMin: [1, 0]
+            anchorMax: [1, 0]
+            pivot: [1, 0]
+            anchoredPosition: [-10, 10]
+            sizeDelta: [120, 120]
+          - type: Image
+            color: [1, 0.8, 0.1, 1]
+)";
+
+TEST_F(WindowControls, AResizeToATallPhoneKeepsTheUiInsideTheWindow) {
+    Build(JoystickAreaYaml(kHud));
+    Open();
+    Frames(2);
+    const struct { int width, height; } sizes[] = {{405, 720}, {1280, 720}, {720, 1280}};
+    for (const auto& size : sizes) {
+        window->SetSize(size.width, size.height);
+        Frames(3);
+        ASSERT_EQ(window->Width(), size.width);
+        ASSERT_EQ(Screen::Width(), size.width);
+        ASSERT_EQ(Screen::Height(), size.height);
+        for (const Graphic* g : FindObjectsOfType<Graphic>()) {
+            const Rect r = g->GetRectTransform()->ScreenRect();
+            const std::string what = g->GetSceneObject().Name() + " at " + std::to_string(size.width);
+            EXPECT_GE(r.x, -0.5f) << what;
+            EXPECT_GE(r.y, -0.5f) << what;
+            EXPECT_LE(r.x + r.width, static_cast<float>(size.width) + 0.5f) << what;
+            EXPECT_LE(r.y + r.height, static_cast<float>(size.height) + 0.5f) << what;
+        }
+        const FrameCapture frame = window->Capture();
+        Keep(frame, "resized" + std::to_string(size.width));
+        ASSERT_EQ(frame.width, size.width);
+        // The banner's two lines are wider than a phone at their size: shrunk, they stay whole, so
+        // no text pixel touches the window's left or right edge.
+        const auto white = [](FrameCapture::Pixel p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+        const int midTop = size.height / 2 - 120, midBottom = size.height / 2 + 120;
+        EXPECT_GT(Count(frame, 0, midTop, size.width, midBottom, white), 200);
+        EXPECT_EQ(Count(frame, 0, midTop, 2, midBottom, white), 0);
+        EXPECT_EQ(Count(frame, size.width - 2, midTop, size.width, midBottom, white), 0);
+    }
+}
+
+}  // namespace
