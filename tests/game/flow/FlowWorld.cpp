@@ -1,0 +1,151 @@
+#include "FlowWorld.h"
+
+#include "game/characters/Character.h"
+#include "game/characters/CharacterThemeProvider.h"
+#include "game/flow/LevelController.h"
+#include "platform/Scenes.h"
+#include "platform/Store.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "runtime/SqliteStore.h"
+#include "runtime/input/InputFeed.h"
+#include "runtime/services/AnalyticsSink.h"
+#include "runtime/services/HapticsRecorder.h"
+#include "runtime/services/SoundRecorder.h"
+
+FlowWorld::FlowWorld() {
+    CharacterThemeProvider::RestoreDeclaredOrderForTests();
+    InputFeed::SetScreenSize(1280, 720);
+}
+
+LevelSceneSpec FlowWorld::TutorialSpec() {
+    LevelSceneSpec tutorial;
+    tutorial.name = "Tutorial";
+    tutorial.index = TutorialScene;
+    tutorial.controllerExtra = "        _autoStart: false\n        _isTutorialLevel: true\n";
+    tutorial.moreObjects = "  - name: Tutorial\n    components:\n      - type: MainTutorialManager\n";
+    return tutorial;
+}
+
+void FlowWorld::Register(const MainSceneSpec& main, const LevelSceneSpec& level, LevelSceneSpec tutorial) {
+    ASSERT_TRUE(LoadAssets(LevelMaterialsYaml(), "data/assets/Materials.yaml")) << Listing();
+    RegisterScene(MainScene, MainSceneYaml(main), "data/scenes/Main.yaml");
+    RegisterScene(TutorialScene, LevelSceneYaml(tutorial), "data/scenes/Tutorial.yaml");
+    LevelSceneSpec normal = level;
+    normal.index = NormalScene;
+    RegisterScene(NormalScene, LevelSceneYaml(normal), "data/scenes/Level.yaml");
+}
+
+void FlowWorld::RegisterScene(int index, std::string yaml, std::string fileName) {
+    host.Scenes().Register(index, fileName, [this, yaml = std::move(yaml), fileName](Scene& scene) {
+        std::vector<LoadError> sceneErrors;
+        const bool ok = loader.BuildSceneFromText(yaml, fileName, scene, sceneErrors);
+        EXPECT_TRUE(ok) << ListErrors(sceneErrors);
+    });
+}
+
+void FlowWorld::Start() {
+    host.Scenes().LoadAdditive(MainScene);
+    host.Frame(FrameTime);
+}
+
+void FlowWorld::Play(float seconds) {
+    const int frames = static_cast<int>(seconds / FrameTime + 0.5f);
+    Frames(frames);
+}
+
+void FlowWorld::FirstMove() {
+    InputFeed::TouchDown(9, {200, 360});
+    host.Frame(FrameTime);
+    InputFeed::TouchMove(9, {260, 360});
+    host.Frame(FrameTime);
+    InputFeed::TouchUp(9);
+    host.Frame(FrameTime);
+}
+
+void FlowWorld::Press(float x, float y, int fingers) {
+    for (int f = 0; f < fingers; ++f) InputFeed::TouchDown(f, {x, y});
+    host.Frame(FrameTime);
+    for (int f = 0; f < fingers; ++f) InputFeed::TouchUp(f);
+    host.Frame(FrameTime);
+}
+
+std::vector<std::string> FlowWorld::Analytics() {
+    std::vector<std::string> lines;
+    for (const AnalyticsEvent& e : host.System<AnalyticsSink>()->Events()) {
+        if (e.kind == AnalyticsEvent::Kind::Design) {
+            lines.push_back("design " + e.id);
+            continue;
+        }
+        if (e.kind != AnalyticsEvent::Kind::Progression) continue;
+        static const char* const names[] = {"undefined", "start", "complete", "fail"};
+        std::string line = std::string(names[static_cast<int>(e.status)]) + " ";
+        for (size_t i = 0; i < e.levels.size(); ++i) line += (i ? "/" : "") + e.levels[i];
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<std::string>& FlowWorld::Sounds() {
+    return host.System<SoundRecorder>()->Played();
+}
+
+const std::vector<HapticKind>& FlowWorld::Pulses() {
+    return host.System<HapticsRecorder>()->Pulses();
+}
+
+void FlowWorld::ClearRecords() {
+    host.System<SoundRecorder>()->Clear();
+    host.System<HapticsRecorder>()->Clear();
+    host.System<AnalyticsSink>()->Clear();
+}
+
+LevelController* FlowWorld::Level() const {
+    return LevelController::Instance();
+}
+
+SceneObject* FlowWorld::LevelObject(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view root = path.substr(0, slash);
+    for (const int index : {NormalScene, TutorialScene}) {
+        const Scene* scene = SceneManager::GetSceneByIndex(index);
+        if (!scene) continue;
+        for (SceneObject* object : scene->RootObjects()) {
+            if (object->Name() != root) continue;
+            if (slash == std::string_view::npos) return object;
+            if (Transform* t = object->GetTransform().Find(path.substr(slash + 1)))
+                return &t->GetSceneObject();
+        }
+    }
+    return nullptr;
+}
+
+const std::string& FlowWorld::TextOf(std::string_view path) const {
+    static const std::string none = "<no text>";
+    const SceneObject* object = LevelObject(path);
+    const Text* text = object ? object->GetComponent<Text>() : nullptr;
+    return text ? text->GetText() : none;
+}
+
+bool FlowWorld::IsShown(std::string_view path) const {
+    const SceneObject* object = LevelObject(path);
+    return object && object->ActiveInHierarchy();
+}
+
+Character* FlowWorld::Opponent(int number) const {
+    const std::string name = "Opponent" + std::to_string(number);
+    for (Character* c : FindObjectsOfType<Character>(true))
+        if (c->GetSceneObject().Name() == name) return c;
+    return nullptr;
+}
+
+int FlowWorld::StoredInt(const char* key) const {
+    return Store::GetInt(key, -100);
+}
+
+int FlowWorld::CommittedInt(const char* key) const {
+    SqliteStore second;
+    if (!second.Open(store.Directory())) return -200;
+    return second.GetInt(key, -100);
+}
