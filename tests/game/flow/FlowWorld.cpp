@@ -58,7 +58,7 @@ void FlowWorld::Play(float seconds) {
 void FlowWorld::FirstMove() {
     InputFeed::TouchDown(9, {200, 360});
     host.Frame(FrameTime);
-    InputFeed::TouchMove(9, {260, 360});
+    InputFeed::TouchMove(9, {200, 300});  // towards -z, away from the opponents
     host.Frame(FrameTime);
     InputFeed::TouchUp(9);
     host.Frame(FrameTime);
