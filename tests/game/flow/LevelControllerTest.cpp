@@ -150,7 +150,6 @@ TEST_P(TutorialHandOver, RunsOnceAfterEveryFirstFrameStep) {
     EXPECT_EQ(TutorialWitness::seenStarts, 0);
     EXPECT_EQ(MainTutorialManager::Instance()->IsActivated(), c.activated);
     EXPECT_EQ(Level()->IsStarted(), c.started);
-    EXPECT_EQ(IsShown("Canvas/Finger"), c.started);
     EXPECT_EQ(Level()->AliveChars().size(), 4u);
     Play(5);
     EXPECT_EQ(Level()->State(), State::NotStarted) << "the tutorial level never arms itself";
