@@ -1,0 +1,285 @@
+// The tutorial's lessons on a small tutorial scene: its state table, the handlers, the sinking
+// walls, the hand-over to the real level, and lessons that have nothing left to do.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/characters/PlayerCharacter.h"
+#include "game/flow/LevelController.h"
+#include "game/food/FightArea.h"
+#include "game/food/Food.h"
+#include "game/hud/CharacterUI.h"
+#include "game/opponents/AICharacter.h"
+#include "game/tutorial/MainTutorialManager.h"
+#include "platform/Button.h"
+#include "platform/Transform.h"
+#include "runtime/services/AnalyticsSink.h"
+#include "support/FoodArena.h"
+
+namespace {
+
+using TS = MainTutorialManager::TutorialState;
+
+constexpr const char* kLabel = R"(template: TutLabel
+object:
+  components:
+    - type: CharacterUI
+      _sugarRushTutorialObj: ./RushHint
+      _ramTutorialObj: ./RamHint
+  children:
+    - name: RushHint
+    - name: RamHint
+)";
+
+// The tutorial's own pieces; `tutorialFields` replaces the lists of foods, characters and walls.
+std::string TutorialObjects(const std::string& tutorialFields) {
+    std::string y = R"(  - name: Analytics
+    components: [{type: VelmoraAnalytics}]
+  - name: UI
+    components:
+      - type: UIManager
+        CharUIRootTr: UI/Labels
+        FingerMoveView: UI/Finger
+    children:
+      - name: Labels
+      - name: Finger
+        active: false
+        components: [{type: FingerMoveView}]
+      - name: TutView
+        active: false
+        components:
+          - type: TutorialView
+            _items: [UI/TutView/I0, UI/TutView/I1, UI/TutView/I2]
+            _btnStart: UI/TutView/I2/Start
+        children:
+          - {name: I0, components: [{type: TutorialUIItem}]}
+          - {name: I1, components: [{type: TutorialUIItem}]}
+          - name: I2
+            components: [{type: TutorialUIItem}]
+            children:
+              - {name: Start, components: [{type: Button}]}
+  - {name: Start, position: [2, 0, 0]}
+  - name: TutorialRoot
+    active: false
+    children:
+      - {name: W1}
+      - {name: W2}
+      - {name: WBeforeGiants}
+      - {name: W3}
+      - {name: ThirdA, position: [0, -3, 0]}
+      - {name: ThirdB}
+  - {name: TutorialGround, active: false}
+  - {name: ClosingWall}
+  - name: RushZone
+    position: [30, 1, 0]
+    components:
+      - {type: BoxCollider, isTrigger: true, size: [2, 2, 2]}
+      - {type: ObjectTrigger, _validTags: [Player]}
+  - name: LastZone
+    position: [40, 1, 0]
+    components:
+      - {type: BoxCollider, isTrigger: true, size: [2, 2, 2]}
+      - {type: ObjectTrigger, _validTags: [Player]}
+  - name: Arena
+    position: [0, 0, -30]
+    components:
+      - type: FightArea
+        _groundCollider: Arena/Floor
+        _initialFoodCount: 0
+    children:
+      - name: Floor
+        components: [{type: BoxCollider, size: [10, 1, 10], layer: Ground}]
+  - name: Tutorial
+    components:
+      - type: MainTutorialManager
+        _view: UI/TutView
+        _fightArea: Arena
+        _secondPartIntroWall: TutorialRoot/W1
+        _sugarRushIntroWall: TutorialRoot/W2
+        _sugarRushWallBeforeEnemy: TutorialRoot/WBeforeGiants
+        _mainGameIntroWall: TutorialRoot/W3
+        _sugarRushStartTrigger: RushZone
+        _mainGameStartTrigger: LastZone
+        _groundToDestroyInTheEnd: TutorialGround
+        _wallToEnableInTheEnd: ClosingWall
+        _tutorialObjectsRoot: TutorialRoot
+        _playerStartPosTr: Start
+)";
+    y += tutorialFields;
+    return y;
+}
+
+constexpr const char* kAllLessons = R"(        _foodsToEat: [T1, T2]
+        _thirdPartWalls: [TutorialRoot/ThirdA, TutorialRoot/ThirdB]
+        _charsToKill: [R1, R2]
+        _charsToKillInSugarRush: [G1]
+)";
+
+class Tutorial : public FoodArenaTest {
+protected:
+    void Setup(const std::string& tutorialFields = kAllLessons) {
+        AddFoodTemplates();
+        AddTemplate(kLabel);
+        const std::string labelled = "        _charUIPrefab: {template: TutLabel}\n";
+        std::string objects = TutorialObjects(tutorialFields);
+        objects += FoodEntry("Apple", "T1", {10, 0.5f, 5}, "_isTutorialFood: true");
+        objects += FoodEntry("Apple", "T2", {12, 0.5f, 5}, "_isTutorialFood: true");
+        objects += FoodEntry("Apple", "Other", {14, 0.5f, 5}, "_isTutorialFood: true");
+        objects +=
+            CharacterEntry("Player", "PlayerCharacter", {-5, 0, 10}, labelled + "        _initialFat: 20\n");
+        // Rival waits in the real level's arena.
+        for (const char* name : {"R1", "R2", "G1", "Rival"})
+            objects += CharacterEntry(name, "AICharacter", {20, 0, name[0] == 'G' ? -10.0f : 10.0f},
+                                      labelled + "        _isTutorialCharacter: true\n");
+        BuildLevel(
+            LevelYaml(objects, "Apple", "        _isTutorialLevel: true\n        _autoStart: false\n"));
+        tutorial = MainTutorialManager::Instance();
+        player = PlayerCharacter::Instance();
+        ASSERT_NE(tutorial, nullptr);
+    }
+    SceneObject* Object(const char* name) {
+        SceneObject* found = nullptr;
+        for (SceneObject* root : host.World().DefaultScene()->RootObjects())
+            root->VisitSubtree(true, [&](const SceneObject& o) {
+                if (o.Name() == name && !found) found = const_cast<SceneObject*>(&o);
+                return !found;
+            });
+        return found;
+    }
+    bool Shown(const char* name) { return Object(name)->ActiveSelf(); }
+    AICharacter* Opponent(const char* name) { return Find<AICharacter>(name); }
+    int DesignEvents(const char* id) {
+        int n = 0;
+        for (const AnalyticsEvent& e : host.System<AnalyticsSink>()->Events())
+            n += e.kind == AnalyticsEvent::Kind::Design && e.id == id;
+        return n;
+    }
+    // Frames of `dt` until the state is `state`; answers the frames it took (-1: never).
+    int FramesUntil(TS state, float dt = 0.1f, int limit = 200) {
+        for (int i = 0; i <= limit; ++i) {
+            if (tutorial->State() == state) return i;
+            host.Frame(dt);
+        }
+        return -1;
+    }
+    void Touch(const char* zone) {
+        player->GetTransform().SetPosition(Object(zone)->GetTransform().Position() - Vec3{0, 1, 0});
+        host.PhysicsFrames(2);
+    }
+
+    MainTutorialManager* tutorial = nullptr;
+    PlayerCharacter* player = nullptr;
+};
+
+TEST_F(Tutorial, ActivationSetsThePlayerUpAndOpensTheFirstLesson) {
+    Setup();
+    EXPECT_TRUE(tutorial->IsActivated()) << "handed over by the level controller";
+    EXPECT_EQ(tutorial->State(), TS::FirstPart);
+    EXPECT_EQ(player->CurrentFatAmount(), 0.0f) << "the player's initial fat is undone";
+    EXPECT_LT((player->GetTransform().Position() - Vec3{2, 0, 0}).Length(), 0.1f);
+    ASSERT_NE(player->CharUI(), nullptr) << "the player's label is made first";
+    EXPECT_FALSE(player->CharUI()->ShowsSugarRushBar());
+    EXPECT_TRUE(Shown("TutView"));
+    EXPECT_TRUE(Shown("I0"));
+    EXPECT_FALSE(Shown("I1"));
+    EXPECT_TRUE(Shown("Finger"));
+    EXPECT_TRUE(Shown("TutorialRoot"));
+    EXPECT_TRUE(Shown("TutorialGround"));
+    EXPECT_FALSE(Shown("ClosingWall"));
+    EXPECT_EQ(DesignEvents("TutorialStart"), 1);
+    player->Event_Move.Raise();
+    EXPECT_FALSE(Shown("Finger")) << "the first move hides the finger";
+    tutorial->ActivateIt();
+    EXPECT_EQ(DesignEvents("TutorialStart"), 1) << "activation runs once";
+}
+
+TEST_F(Tutorial, EveryLessonInTurnToTheStartButton) {
+    Setup();
+    // Food of the first section, in any order; other food changes nothing.
+    Find<Food>("Other")->CollectMe(player);
+    EXPECT_TRUE(Shown("I0"));
+    Find<Food>("T2")->CollectMe(player);
+    EXPECT_FALSE(Shown("I0")) << "the hint goes with the first food";
+    EXPECT_EQ(tutorial->State(), TS::FirstPart);
+    Find<Food>("T1")->CollectMe(player);
+    EXPECT_EQ(tutorial->State(), TS::Ram_Intro);
+
+    // The wall sinks 3 per second to -6: gone in the frame that takes it there.
+    Ref<SceneObject> w1 = Object("W1");
+    EXPECT_EQ(FramesUntil(TS::Ram_WaitForKillingOpponent, 0.1f), 20);
+    EXPECT_FALSE(w1) << "destroyed once sunk";
+    EXPECT_TRUE(Shown("I1"));
+    for (const char* name : {"R1", "R2"}) {
+        ASSERT_NE(Opponent(name)->CharUI(), nullptr) << name;
+        EXPECT_TRUE(Opponent(name)->CharUI()->GetTransform().Child(1)->GetSceneObject().ActiveSelf())
+            << "the ramming hint on " << name;
+    }
+    Opponent("R2")->Die();
+    EXPECT_EQ(tutorial->State(), TS::Ram_WaitForKillingOpponent);
+    Opponent("R1")->Die();
+    EXPECT_EQ(tutorial->State(), TS::Ram_ExitWallDown);
+    EXPECT_GE(FramesUntil(TS::SugarRush_WaitingForPlayerEnter), 19);
+
+    Ref<SceneObject> beforeGiants = Object("WBeforeGiants");
+    Touch("RushZone");
+    EXPECT_EQ(tutorial->State(), TS::SugarRush_WaitingForEatingFoods);
+    EXPECT_FLOAT_EQ(Opponent("G1")->GetTransform().LocalScale().x, 2.0f) << "the giant";
+    EXPECT_TRUE(player->IsSugarRushConstant());
+    EXPECT_TRUE(player->CharUI()->ShowsSugarRushBar());
+    EXPECT_TRUE(player->CharUI()->GetTransform().Child(0)->GetSceneObject().ActiveSelf()) << "rush hint";
+    host.Frame(0.02f);
+    EXPECT_TRUE(beforeGiants) << "the wall before the giants stays until the rush starts";
+    player->SetSugarRushFat(10000);
+    EXPECT_EQ(tutorial->State(), TS::SugarRush_WaitingForKillingEnemy);
+    EXPECT_FALSE(player->CharUI()->GetTransform().Child(0)->GetSceneObject().ActiveSelf());
+    host.Frame(0.02f);
+    EXPECT_FALSE(beforeGiants);
+    host.Frames(500, 0.02f);
+    EXPECT_TRUE(player->IsSugarRushActive()) << "the rush does not run out while a giant lives";
+    Opponent("G1")->Die();
+    EXPECT_FALSE(player->IsSugarRushConstant());
+    EXPECT_EQ(tutorial->State(), TS::SugarRush_ExitWallDown);
+    ASSERT_GE(FramesUntil(TS::MainGame_WaitForPlayerCommingToTrigger), 0);
+
+    Touch("LastZone");
+    EXPECT_EQ(tutorial->State(), TS::MainGame_Intro);
+    // ThirdA starts 3 lower than ThirdB: the state waits for the last one.
+    EXPECT_EQ(FramesUntil(TS::MainGame_ShowLastUI, 0.1f), 20);
+    EXPECT_TRUE(Shown("I2"));
+    EXPECT_FALSE(player->CanMove());
+
+    EXPECT_FALSE(LevelController::Instance()->IsStarted());
+    EXPECT_EQ(Opponent("Rival")->CharUI(), nullptr);
+    Find<Button>("Start")->Click();
+    EXPECT_EQ(tutorial->State(), TS::Finished);
+    EXPECT_EQ(DesignEvents("TutorialFinish"), 1);
+    EXPECT_TRUE(LevelController::Instance()->IsStarted());
+    EXPECT_TRUE(Find<FightArea>("Arena")->IsActivated());
+    EXPECT_NE(Opponent("Rival")->CharUI(), nullptr) << "every living character is labelled";
+    EXPECT_TRUE(player->CanMove());
+    EXPECT_TRUE(Shown("ClosingWall"));
+    EXPECT_TRUE(Shown("Finger"));
+    EXPECT_FALSE(Shown("I2"));
+    Find<Button>("Start")->Click();
+    EXPECT_EQ(DesignEvents("TutorialFinish"), 1) << "the button listens once";
+}
+
+TEST_F(Tutorial, LessonsWithNothingLeftToDoPassAtOnce) {
+    // No food to eat, no wall in front of anything, and every opponent already gone.
+    Setup("        _foodsToEat: []\n        _charsToKill: [R1]\n        _charsToKillInSugarRush: [G1]\n");
+    EXPECT_EQ(tutorial->State(), TS::Ram_Intro) << "an empty food list ends the first lesson";
+    Opponent("R1")->Die();
+    Opponent("G1")->Die();
+    EXPECT_EQ(FramesUntil(TS::Ram_ExitWallDown), 20) << "the wall sinks, and no opponent is left to ram";
+    ASSERT_GE(FramesUntil(TS::SugarRush_WaitingForPlayerEnter), 0);
+    Touch("RushZone");
+    player->SetSugarRushFat(10000);
+    EXPECT_EQ(tutorial->State(), TS::SugarRush_ExitWallDown) << "no giant left to kill";
+    EXPECT_FALSE(player->IsSugarRushConstant());
+    ASSERT_GE(FramesUntil(TS::MainGame_WaitForPlayerCommingToTrigger), 0);
+    Touch("LastZone");
+    host.Frame(0.02f);
+    EXPECT_EQ(tutorial->State(), TS::MainGame_ShowLastUI) << "no third-part walls: the first frame";
+}
+
+}  // namespace
