@@ -37,7 +37,8 @@ TEST(GameData, EverySceneBuildsAndRunsItsFirstSecondWithoutAnError) {
         Host host(HostOptions::Headless());
         DataLoader loader(BR_DATA_DIR);
         std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors)) << ListErrors(errors);
+        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
+            << ListErrors(errors);
         ObjectWorld& world = host.World();
         world.BeginBatch();
         const bool built = loader.BuildScene(file, *world.DefaultScene(), errors);

@@ -60,10 +60,9 @@ void HeadlessRun::OneFrame(FILE* out) {
         std::fprintf(out, "%s\n", decided->ToLine().c_str());
         std::fflush(out);
     }
-    if (_settings.levels >= 0 && _parts->watch.IsPlaying() &&
-        _parts->watch.SecondsInLevel(_host.Now()) > HeadlessSettings::LongestLevel) {
-        std::fprintf(stderr, "belly-rumble: level %d was not decided in %.0f s of play\n",
-                     _parts->watch.CurrentLevel(), static_cast<double>(HeadlessSettings::LongestLevel));
+    if (_settings.levels >= 0 && _host.Now() - _lastDecisionAt > HeadlessSettings::LongestLevel) {
+        std::fprintf(stderr, "belly-rumble: no level was decided in %.0f s of play (level %d)\n",
+                     static_cast<double>(HeadlessSettings::LongestLevel), _parts->watch.CurrentLevel());
         _stuck = true;
     }
     ReportProgress();

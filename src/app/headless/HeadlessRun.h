@@ -16,8 +16,8 @@ struct HeadlessSettings {
     // Game seconds a run may go on after its last decided level, so the result's button is pressed
     // and the progress it earns is stored.
     static constexpr float Aftermath = 10.0f;
-    // A level not decided in this many game seconds means the run is stuck.
-    static constexpr float LongestLevel = 600.0f;
+    // No level decided in this many game seconds means the run is stuck.
+    static constexpr float LongestLevel = 300.0f;
 
     float frameTime = DefaultFrameTime;
     int frames = -1;  // stop after this many frames (-1: no limit)
