@@ -5,21 +5,14 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/Store.h"
 #include "runtime/Host.h"
 #include "runtime/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
+#include "support/TempDir.h"
 
 namespace {
-
-std::vector<std::filesystem::path> SceneFiles() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(BR_DATA_DIR) / "scenes"))
-        if (entry.path().extension() == ".yaml") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 TEST(GameData, TheMainTutorialAndLevelScenesAreRegisteredFromTheirFiles) {
     Host host(HostOptions::Headless());
@@ -30,21 +23,28 @@ TEST(GameData, TheMainTutorialAndLevelScenesAreRegisteredFromTheirFiles) {
     for (const int index : {0, 1, 2}) EXPECT_TRUE(host.Scenes().Has(index)) << "scene " << index;
 }
 
-TEST(GameData, EverySceneBuildsAndRunsItsFirstSecondWithoutAnError) {
-    for (const auto& file : SceneFiles()) {
-        SCOPED_TRACE(file.filename().string());
+// The main scene opens the tutorial on a fresh store and the level scene once the tutorial is
+// behind; either runs its first second beside the main scene without a logged error.
+TEST(GameData, TheMainSceneOpensEachLevelSceneAndItRunsWithoutAnError) {
+    struct Case {
+        int storedLevel;
+        int sceneIndex;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{7, 2}}) {
+        SCOPED_TRACE("stored level " + std::to_string(c.storedLevel));
         LogCapture log;
-        Host host(HostOptions::Headless());
+        TempDir dir;
+        HostOptions options;
+        options.dataDirectory = dir.Path();
+        Host host(options);
         DataLoader loader(BR_DATA_DIR);
         std::vector<LoadError> errors;
         ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
             << ListErrors(errors);
-        ObjectWorld& world = host.World();
-        world.BeginBatch();
-        const bool built = loader.BuildScene(file, *world.DefaultScene(), errors);
-        world.EndBatch();
-        ASSERT_TRUE(built) << ListErrors(errors);
+        Store::SetInt("CurrentLevelLogicalIndex", c.storedLevel);
+        host.Scenes().LoadAdditive(0);
         host.Frames(60, 1.0f / 60.0f);
+        EXPECT_NE(host.Scenes().Loaded(c.sceneIndex), nullptr);
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
 }
