@@ -2,6 +2,7 @@
 // the same level drawn without advancing it, and an empty clear-and-swap frame beside them.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct WindowedLevel {
         WindowOptions options;
         options.sound = false;
         options.capFrameRate = false;
+        if (const char* w = std::getenv("BR_BENCH_W")) {
+            options.width = std::atoi(w);
+            options.height = options.width * 9 / 16;
+        }
         window = std::make_unique<GameWindow>(host, options);
         if (!window->Open()) window.reset();
     }

@@ -2,7 +2,9 @@
 // pauses the clock without a jump on resume, and a resize keeps the UI inside the window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "game/input/JoystickInputController.h"
@@ -10,6 +12,7 @@
 #include "platform/UI.h"
 #include "platform/World.h"
 #include "support/SceneTexts.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -117,6 +120,21 @@ TEST_F(WindowControls, EscPausesTheClockAndResumesWithoutAJump) {
     EXPECT_FALSE(window->Paused());
     EXPECT_GT(host.Now(), before);
     EXPECT_LT(host.Now() - before, 0.01) << "the pause is not made up for on resume";
+}
+
+TEST_F(WindowControls, F12SavesTheFrameAsAPngInTheScreenshotFolder) {
+    Build(JoystickAreaYaml(kResultScreen));
+    TempDir shots;
+    Open(1280, 720, shots.Path());
+    Frames(2);
+    Key(SDL_SCANCODE_F12, true);
+    Frames(1);
+    Key(SDL_SCANCODE_F12, false);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shots.Path())) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".png");
+    EXPECT_GT(std::filesystem::file_size(files[0]), 1000u);
 }
 
 // A HUD anchored to the corners and the middle, as the level's is.

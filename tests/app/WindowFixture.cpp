@@ -11,8 +11,9 @@ void WindowTest::SetUp() {
     if (!display.Running()) GTEST_SKIP() << display.Why();
 }
 
-void WindowTest::Open(int width, int height) {
+void WindowTest::Open(int width, int height, const std::filesystem::path& screenshots) {
     WindowOptions options;
+    options.screenshotFolder = screenshots;
     options.width = width;
     options.height = height;
     options.sound = false;

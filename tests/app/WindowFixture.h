@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override;
     // Opens the window (failing the test when it cannot).
-    void Open(int width = 1280, int height = 720);
+    void Open(int width = 1280, int height = 720, const std::filesystem::path& screenshots = {});
     // The game's own data: the main scene and the scene `level` beside it.
     void LoadGameData(int level);
     void Frames(int count, float frameTime = kFrame);

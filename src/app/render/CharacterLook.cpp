@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/render/Palette.h"
 #include "platform/Rendering.h"
@@ -95,7 +96,9 @@ Rgba CharacterLook::DefaultColor(const SceneObject& object) {
     const Transform* root = &object.GetTransform();
     while (root->Parent()) root = root->Parent();
     if (root->GetSceneObject().CompareTag("Player")) return kPlayerBody;
-    return kBodies[root->GetSceneObject().Handle().index % std::size(kBodies)];
+    // Spread neighbouring handles over the set, so copies made one after another differ.
+    const uint32_t mixed = root->GetSceneObject().Handle().index * 2654435761u;
+    return kBodies[(mixed >> 16) % std::size(kBodies)];
 }
 
 Rgba CharacterLook::BodyColor(const Material& material, Rgba fallback) {

@@ -11,9 +11,9 @@ namespace {
 using Vertices = std::vector<MeshLibrary::Vertex>;
 using Indices = std::vector<unsigned>;
 
-constexpr int kRings = 16;
-constexpr int kSegments = 24;
-constexpr int kBallRings = 8;
+constexpr int kRings = 12;
+constexpr int kSegments = 18;
+constexpr int kBallRings = 6;
 
 // A surface of revolution about y: `profile(t)` gives (radius, y, normal radius, normal y) for t
 // in 0..1 from bottom to top.
