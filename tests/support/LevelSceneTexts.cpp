@@ -257,7 +257,9 @@ std::string LevelSceneYaml(const LevelSceneSpec& spec) {
             animator: .
             btnClaim: ./Claim
             btnClaimText: ./Claim/Caption
-        children:
+)";
+    y += spec.hatViewExtra;
+    y += R"(        children:
           - name: Silhouette
             components:
 )";

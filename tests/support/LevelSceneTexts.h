@@ -31,6 +31,7 @@ struct LevelSceneSpec {
     std::string playerExtra;      // field lines for the PlayerCharacter entry
     std::string playerChildren;   // child entries ("      - name: ...") under the player
     std::string moreObjects;      // entries ("  - name: ...") appended to the scene's objects
+    std::string hatViewExtra;     // field lines for the HatProgressView entry
 };
 
 // The material assets the main scene's lists name ("Ground0", "Wall0", ...).

@@ -26,9 +26,11 @@ class Rams : public FoodArenaTest {
 protected:
     void SetUp() override {
         AddFoodTemplates();
-        AddTemplate("template: DieEffect\nobject:\n  components: [{type: ParticleSystem, playOnAwake: false}]\n");
+        AddTemplate(
+            "template: DieEffect\nobject:\n  components: [{type: ParticleSystem, playOnAwake: false}]\n");
         std::string objects = CharacterEntry("Player", "PlayerCharacter", {0, 0, 0});
-        objects += CharacterEntry("Opp", "Character", {10, 0, 0}, "        _vfx_Die_Prefab: {template: DieEffect}\n");
+        objects += CharacterEntry("Opp", "Character", {10, 0, 0},
+                                  "        _vfx_Die_Prefab: {template: DieEffect}\n");
         objects += CharacterEntry("Opp2", "Character", {-10, 0, 0});
         objects += CharacterEntry("Tutor", "Character", {0, 0, 10}, "        _isTutorialCharacter: true\n");
         objects += "  - name: Rock\n    tag: Opponent\n";
@@ -168,14 +170,16 @@ TEST_P(RamTable, PushesDamagesSpillsAndTellsThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Character, RamTable, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<RamRow>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<RamRow>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // The handler's tuning sets the damage, which never falls below the minimum; the spill is seven
 // tenths of it when that is less than 15 kg.
 TEST_F(Rams, TheHandlersTuningSetsTheDamageAndTheSpillIsSevenTenthsOfIt) {
     Prepare(*opp, 300, false);
     Prepare(*opp2, 280, false);
-    opp->NormalPushBaseDamage = 10;  // 10 + 2 x 2 = 14, raised to the minimum 20
+    opp->NormalPushBaseDamage = 10;    // 10 + 2 x 2 = 14, raised to the minimum 20
     opp2->NormalPushBaseDamage = 100;  // the other side's tuning plays no part
     Touch(*opp, opp2->GetSceneObject(), {1, 0, 0});
     EXPECT_FLOAT_EQ(opp2->CurrentFatAmount(), 260);
@@ -219,8 +223,10 @@ TEST_F(Rams, FoodKnockedOutWithATutorialCharacterIsTutorialFoodWhicheverWins) {
         const auto carriers = FindObjectsOfType<DroppedFoodHolder>();
         ASSERT_FALSE(carriers.empty());
         for (const DroppedFoodHolder* carrier : carriers)
-            EXPECT_EQ(carrier->CarriedFood()->IsTutorialFood(), r.tutorial) << r.winner->GetSceneObject().Name();
-        Touch(*r.loser, r.winner->GetSceneObject(), {-1, 0, 0});  // the loser's own callback takes the guard back
+            EXPECT_EQ(carrier->CarriedFood()->IsTutorialFood(), r.tutorial)
+                << r.winner->GetSceneObject().Name();
+        Touch(*r.loser, r.winner->GetSceneObject(),
+              {-1, 0, 0});  // the loser's own callback takes the guard back
     }
 }
 

@@ -229,12 +229,16 @@ TEST_P(LevelRoadDoublePress, ChangesTheLevelOnce) {
     ASSERT_EQ(finishes, std::vector<bool>{c.win});
     int loads = 0;
     SceneManager::SceneLoaded().Subscribe([&](Scene*, SceneLoadMode) { ++loads; });
+    int raised = 0;
+    WinLoseView* result = FindObjectOfType<WinLoseView>();
+    (c.win ? result->Event_BtnWinNextClick : result->Event_BtnFailNextClick).Subscribe([&] { ++raised; });
     LogCapture quiet;
     if (c.win)
         Press(LevelButtons::WinNextX, LevelButtons::WinNextY, 2);
     else
         Press(LevelButtons::FailNextX, LevelButtons::FailNextY, 2);
     Frames(3);
+    EXPECT_EQ(raised, 2) << "the screen passes on every press";
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(CommittedInt(GameManager::IOKey_CurLevelLogicalIndex), c.expectedLevel);
     EXPECT_TRUE(quiet.Errors().empty()) << quiet.Errors().front();

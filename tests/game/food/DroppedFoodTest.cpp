@@ -23,7 +23,8 @@ protected:
     void SetUp() override { AddFoodTemplates(); }
 
     void BuildWith(std::string_view normalFood, std::string_view extra = "") {
-        BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -50}) + std::string(extra), normalFood));
+        BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -50}) + std::string(extra),
+                             normalFood));
         manager = LevelFoodManager::Instance();
         ASSERT_NE(manager, nullptr);
     }
@@ -116,8 +117,8 @@ TEST_F(Dropping, TheLoaderRefusesFoodWithoutFat) {
     for (const char* fat : {"0", "-1"}) {
         std::vector<LoadError> errors;
         LogCapture log;
-        const std::string yaml = "template: Air\nobject:\n  components:\n    - type: Food\n      _fat: " +
-                                 std::string(fat) + "\n";
+        const std::string yaml =
+            "template: Air\nobject:\n  components:\n    - type: Food\n      _fat: " + std::string(fat) + "\n";
         EXPECT_FALSE(loader.LoadTemplateFromText(yaml, "data/templates/Air.yaml", errors));
         ASSERT_EQ(errors.size(), 1u) << ListErrors(errors);
         EXPECT_NE(errors[0].ToString().find("[Food._fat]: must be above 0"), std::string::npos)

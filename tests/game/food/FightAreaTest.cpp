@@ -114,7 +114,8 @@ class Pacing : public Areas, public ::testing::WithParamInterface<PaceRow> {};
 // 0.1 s at 5 or fewer, growing to 0.7 s at 20, times 0.3 in the showdown.
 TEST_P(Pacing, ThePauseFollowsTheAreasLiveFood) {
     const PaceRow& r = GetParam();
-    BuildArea(Row(30, 1.2f), "        _autoActivate: false\n        _initialFoodCount: " + std::to_string(r.alive) + "\n");
+    BuildArea(Row(30, 1.2f),
+              "        _autoActivate: false\n        _initialFoodCount: " + std::to_string(r.alive) + "\n");
     if (r.showDown) LevelController::Instance()->StartShowDown();
     area->ActivateIt();
     ASSERT_EQ(area->CurrentNumOfFoods(), r.alive);
@@ -126,8 +127,8 @@ TEST_P(Pacing, ThePauseFollowsTheAreasLiveFood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FightArea, Pacing,
-                         ::testing::Values(PaceRow{0, false, 0.1f}, PaceRow{5, false, 0.1f}, PaceRow{10, false, 0.3f},
-                                           PaceRow{19, false, 0.66f},
+                         ::testing::Values(PaceRow{0, false, 0.1f}, PaceRow{5, false, 0.1f},
+                                           PaceRow{10, false, 0.3f}, PaceRow{19, false, 0.66f},
                                            // the burst's first food comes first in the frame: 11 alive
                                            PaceRow{10, true, 0.102f}));
 
@@ -175,17 +176,19 @@ TEST_F(Areas, SuperFoodGoesToTheFreePointNearestTheAskedDistanceTheFirstOfEquals
 }
 
 TEST_F(Areas, WithoutAFreePointTheSuperFoodTimerKeepsRunning) {
-    BuildArea(Row(2), "        _initialFoodCount: 2\n        _superFoodCreationTimeMin: 0.5\n"
-                      "        _superFoodCreationTimeMax: 0.5\n        _superFoodCreationTimeRandomizeFactor: 0\n");
+    BuildArea(Row(2),
+              "        _initialFoodCount: 2\n        _superFoodCreationTimeMin: 0.5\n"
+              "        _superFoodCreationTimeMax: 0.5\n        _superFoodCreationTimeRandomizeFactor: 0\n");
     host.Frames(40, 0.02f);
     EXPECT_NEAR(area->SuperFoodTimer(), 0.82f, 1e-4) << "41 frames with the build's";
     EXPECT_EQ(Foods(true), 0);
 }
 
 TEST_F(Areas, TheSuperFoodPeriodFollowsThePlayersStandingAndIsSafeWithoutFat) {
-    BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, 0}) +
-                         CharacterEntry("Opp", "Character", {5, 0, 0}) +
-                         FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, {}, "        _autoActivate: false\n")));
+    BuildLevel(
+        LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, 0}) +
+                  CharacterEntry("Opp", "Character", {5, 0, 0}) +
+                  FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, {}, "        _autoActivate: false\n")));
     area = Find<FightArea>("Area");
     Character* player = PlayerCharacter::Instance();
     Character* opp = Find<Character>("Opp");
@@ -203,8 +206,9 @@ TEST_F(Areas, TheSuperFoodPeriodFollowsThePlayersStandingAndIsSafeWithoutFat) {
 }
 
 TEST_F(Areas, TheShowdownClearsNormalFoodKeepsSuperFoodAndLaysABurstOverTheFollowingFrames) {
-    BuildArea(Row(10), "        _initialFoodCount: 4\n        _showDownInitialFoodCount: 3\n"
-                       "        _minDelayBetweenCreations: 1000\n        _maxDelayBetweenCreations: 1000\n");
+    BuildArea(Row(10),
+              "        _initialFoodCount: 4\n        _showDownInitialFoodCount: 3\n"
+              "        _minDelayBetweenCreations: 1000\n        _maxDelayBetweenCreations: 1000\n");
     FoodCreationPoint* cakePoint = nullptr;
     for (const Ref<FoodCreationPoint>& p : area->Points())
         if (!cakePoint && p->IsFree()) cakePoint = p.Get();
@@ -232,21 +236,23 @@ TEST_F(Areas, TheShowdownClearsNormalFoodKeepsSuperFoodAndLaysABurstOverTheFollo
 }
 
 TEST_F(Areas, ABurstOfNoneStillMakesOneAttempt) {
-    BuildArea(Row(10), "        _initialFoodCount: 0\n        _showDownInitialFoodCount: 0\n"
-                       "        _minDelayBetweenCreations: 1000\n        _maxDelayBetweenCreations: 1000\n");
+    BuildArea(Row(10),
+              "        _initialFoodCount: 0\n        _showDownInitialFoodCount: 0\n"
+              "        _minDelayBetweenCreations: 1000\n        _maxDelayBetweenCreations: 1000\n");
     LevelController::Instance()->StartShowDown();
     host.Frames(10, 0.02f);
     EXPECT_EQ(Foods(true), 1);
 }
 
 TEST_F(Areas, TheLoaderRefusesAliveBoundsThatLeaveNoRange) {
-    for (const char* bounds : {"_minAliveFoods: 5, _maxAliveFoods: 5", "_minAliveFoods: 9, _maxAliveFoods: 3"}) {
+    for (const char* bounds :
+         {"_minAliveFoods: 5, _maxAliveFoods: 5", "_minAliveFoods: 9, _maxAliveFoods: 3"}) {
         std::vector<LoadError> errors;
         LogCapture log;
         Scene* scene = host.World().NewScene(9, "Bad", true);
         const std::string yaml =
-            std::string("scene: Bad\nobjects:\n  - name: Area\n    components:\n      - {type: FightArea, ") + bounds +
-            "}\n";
+            std::string("scene: Bad\nobjects:\n  - name: Area\n    components:\n      - {type: FightArea, ") +
+            bounds + "}\n";
         EXPECT_FALSE(loader.BuildSceneFromText(yaml, "Bad.yaml", *scene, errors));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].ToString().find("[FightArea._maxAliveFoods]: must be above _minAliveFoods"),

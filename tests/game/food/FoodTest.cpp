@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(Eating, BeforeTheStartOnlyTutorialFoodIsEatenAndFoodLyingThereGoesOnTheFirstStayAfter) {
-    BuildWith(FoodEntry("Apple", "Normal", {0, 0, 0}) + FoodEntry("Pear", "Tutorial", {0, 0, 0}, "_isTutorialFood: true"));
+    BuildWith(FoodEntry("Apple", "Normal", {0, 0, 0}) +
+              FoodEntry("Pear", "Tutorial", {0, 0, 0}, "_isTutorialFood: true"));
     Food* normal = Find<Food>("Normal");
     Food* tutorial = Find<Food>("Tutorial");
     int eaten = 0;
@@ -79,7 +80,8 @@ TEST_F(Eating, EatingFeedsTheEaterRaisesOnceAndOnlyThePlayerHearsAMunch) {
     haptics->Clear();
     std::vector<std::string> heard;
     for (const char* name : {"ForOpp", "ForPlayer", "Cleared"})
-        Find<Food>(name)->Event_FoodCollect.Subscribe([&heard](Food* f) { heard.push_back(f->GetSceneObject().Name()); });
+        Find<Food>(name)->Event_FoodCollect.Subscribe(
+            [&heard](Food* f) { heard.push_back(f->GetSceneObject().Name()); });
     opp->set_fatAddCoef(2);
     StartLevel();
     host.PhysicsFrames(1);
@@ -97,10 +99,12 @@ TEST_F(Eating, EatingFeedsTheEaterRaisesOnceAndOnlyThePlayerHearsAMunch) {
 
 TEST_F(Eating, TwoMouthsOnOneFoodInOneStepFeedOnlyOne) {
     BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {-0.8f, 0, 0}) +
-                         CharacterEntry("Opp", "Character", {0.8f, 0, 0}) + FoodEntry("Apple", "Apple", {0, 0, 0})));
+                         CharacterEntry("Opp", "Character", {0.8f, 0, 0}) +
+                         FoodEntry("Apple", "Apple", {0, 0, 0})));
     StartLevel();
     host.PhysicsFrames(3);
-    const float total = Find<Character>("Player")->CurrentFatAmount() + Find<Character>("Opp")->CurrentFatAmount();
+    const float total =
+        Find<Character>("Player")->CurrentFatAmount() + Find<Character>("Opp")->CurrentFatAmount();
     EXPECT_FLOAT_EQ(total, 1);
 }
 
@@ -129,7 +133,8 @@ TEST_F(Eating, TheDeadTheOwnerlessAndStrangersEatNothing) {
 }
 
 TEST_F(Eating, EatenFoodStaysListedUntilItsDelayedDestruction) {
-    BuildWith(FoodEntry("Apple", "Slow", {-20, 0, 0}) + FoodEntry("Apple", "Quick", {-30, 0, 0}, "_destroyTime: 0"));
+    BuildWith(FoodEntry("Apple", "Slow", {-20, 0, 0}) +
+              FoodEntry("Apple", "Quick", {-30, 0, 0}, "_destroyTime: 0"));
     Ref<Food> slow = Find<Food>("Slow");
     Ref<Food> quick = Find<Food>("Quick");
     StartLevel();
@@ -181,7 +186,8 @@ TEST_F(Wandering, AFoodHeadsForAPointAheadWithinReachOnTheGround) {
     BuildArea({{0, 0, 10}, {10, 0, 0}, {0, 0, -10}, {0, 0, 35}}, 8, {100, 1, 100});
     StartLevel();
     host.PhysicsFrames(1);
-    for (Food* f : food) EXPECT_EQ(f->NextMovePoint(), Vec3(0, -0.01f, 10)) << "at the ground's top less 0.01";
+    for (Food* f : food)
+        EXPECT_EQ(f->NextMovePoint(), Vec3(0, -0.01f, 10)) << "at the ground's top less 0.01";
 }
 
 TEST_F(Wandering, WithNothingInReachAFoodHeadsForAnyPointOfItsArea) {
@@ -190,7 +196,8 @@ TEST_F(Wandering, WithNothingInReachAFoodHeadsForAnyPointOfItsArea) {
     host.PhysicsFrames(1);
     for (Food* f : food) {
         const Vec3 target = f->NextMovePoint();
-        EXPECT_TRUE(target == Vec3(0, -0.01f, 35) || target == Vec3(35, -0.01f, 0)) << target.x << " " << target.z;
+        EXPECT_TRUE(target == Vec3(0, -0.01f, 35) || target == Vec3(35, -0.01f, 0))
+            << target.x << " " << target.z;
     }
 }
 
@@ -208,10 +215,12 @@ TEST_F(Wandering, TheHeadingTurnsGraduallyAndTheFoodMovesAlongIt) {
     host.PhysicsFrames(1);
     // Heading 0.06 of the way to the target (3/s x 0.02 s), at 4 units/s for 0.02 s.
     const Vec3 moved = food[0]->GetTransform().Position() - before;
-    EXPECT_NEAR(moved.z, 0.06f * 4 * 0.02f * 10 / std::sqrt(100.25f), 1e-6) << "towards (0, 0, 10) from height 0.5";
+    EXPECT_NEAR(moved.z, 0.06f * 4 * 0.02f * 10 / std::sqrt(100.25f), 1e-6)
+        << "towards (0, 0, 10) from height 0.5";
     EXPECT_NEAR(moved.x, 0, 1e-6);
     EXPECT_NEAR(moved.y, 0, 1e-6) << "wandering is horizontal";
-    EXPECT_TRUE(Approximately(food[0]->GetTransform().Rotation(), Quat::Identity())) << "the food never turns";
+    EXPECT_TRUE(Approximately(food[0]->GetTransform().Rotation(), Quat::Identity()))
+        << "the food never turns";
 }
 
 TEST_F(Wandering, NothingWandersBeforeTheStartNorWhenItMayNotMove) {
