@@ -1,6 +1,9 @@
 #include "app/render/FoodLook.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "app/render/Palette.h"
 #include "platform/Rendering.h"
@@ -61,17 +64,60 @@ void Burger(const Mat4& m, Rgba main, DrawList& out) {
     out.Add(MeshKind::Sphere, m * Part({0, 0.08f, 0}, {0.8f, 0.5f, 0.8f}), bun);
 }
 
+void Cookie(const Mat4& m, Rgba main, DrawList& out) {
+    out.Add(MeshKind::Cylinder, m * Part({0, -0.2f, 0}, {0.9f, 0.16f, 0.9f}), main);
+    const Rgba chips = Palette::Rgb(0x4A2C17);
+    for (int i = 0; i < 7; ++i) {
+        const float a = static_cast<float>(i) * 0.9f;
+        const float r = 0.12f + 0.05f * static_cast<float>(i % 3) * 2.0f;
+        out.Add(MeshKind::Ball, m * Part({r * std::cos(a), -0.11f, r * std::sin(a)}, {0.1f, 0.06f, 0.1f}),
+                chips);
+    }
+}
+
+void IceCream(const Mat4& m, Rgba main, DrawList& out) {
+    out.Add(MeshKind::Cone, m * Part({0, -0.15f, 0}, {0.42f, 0.6f, 0.42f}, Quat::Euler(180, 0, 0)),
+            Palette::Rgb(0xE0A458));
+    out.Add(MeshKind::Sphere, m * Part({0, 0.22f, 0}, {0.5f, 0.46f, 0.5f}), main);
+    out.Add(MeshKind::Sphere, m * Part({0, 0.44f, 0}, {0.34f, 0.3f, 0.34f}), Palette::Shade(main, 0.35f));
+    out.Add(MeshKind::Ball, m * Part({0, 0.6f, 0}, {0.12f, 0.12f, 0.12f}), Palette::Rgb(0xE0183C));
+}
+
+// The dish a material names when it sets no "_Kind": "FoodApple", "DonutPink", ...
+int KindOfName(const std::string& name) {
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    const char* words[FoodLook::KindCount] = {"apple", "donut", "cake", "candy", "burger", "cookie", "ice"};
+    for (int k = 0; k < FoodLook::KindCount; ++k)
+        if (n.find(words[k]) != std::string::npos) return k;
+    return 0;
+}
+
+int KindOf(const Material& material) {
+    if (!material.Has("_Kind")) return KindOfName(material.Name());
+    return ((material.GetInt("_Kind") % FoodLook::KindCount) + FoodLook::KindCount) % FoodLook::KindCount;
+}
+
 Rgba MainColor(const Material& material, int kind) {
-    const Rgba defaults[FoodLook::KindCount] = {Palette::Rgb(0xE8322E), Palette::Rgb(0xFF77B7),
-                                                Palette::Rgb(0xFFB3D1), Palette::Rgb(0xA463F2),
-                                                Palette::Rgb(0x8B4A2B)};
+    const Rgba defaults[FoodLook::KindCount] = {
+        Palette::Rgb(0xE8322E), Palette::Rgb(0xFF77B7), Palette::Rgb(0xFFB3D1), Palette::Rgb(0xA463F2),
+        Palette::Rgb(0x8B4A2B), Palette::Rgb(0xC68642), Palette::Rgb(0xFFF1C1)};
     return Palette::Clamped(material.GetColor("_Color", defaults[kind]));
 }
 
 }  // namespace
 
+bool FoodLook::IsSuper(const Material& material) {
+    for (const char* name : {"_Super", "_Special"}) {
+        const auto kind = material.KindOf(name);
+        if (kind == MaterialParamKind::Int && material.GetInt(name) > 0) return true;
+        if (kind == MaterialParamKind::Float && material.GetFloat(name) > 0.0f) return true;
+    }
+    return false;
+}
+
 void FoodLook::Add(const LookInput& in, bool super, DrawList& out) {
-    const int kind = ((in.material.GetInt("_Kind") % KindCount) + KindCount) % KindCount;
+    const int kind = KindOf(in.material);
     const float phase = static_cast<float>(in.renderer.Handle().index % 13) * 0.5f;
     const float bob = (super ? 0.15f : 0.05f) * std::sin(in.time * (super ? 3.0f : 2.0f) + phase);
     const float spin = in.time * kSpinDegreesPerSecond * (super ? 2.0f : 1.0f) + phase * 40.0f;
@@ -93,14 +139,20 @@ void FoodLook::Add(const LookInput& in, bool super, DrawList& out) {
         case 3:
             Candy(m, main, out);
             break;
-        default:
+        case 4:
             Burger(m, main, out);
+            break;
+        case 5:
+            Cookie(m, main, out);
+            break;
+        default:
+            IceCream(m, main, out);
             break;
     }
     if (!super) return;
     const float pulse = 1.0f + 0.08f * std::sin(in.time * 6.0f + phase);
-    out.Add(MeshKind::Sphere, m * Part({0, 0, 0}, {1.35f * pulse, 1.35f * pulse, 1.35f * pulse}),
-            Palette::WithAlpha(kGold, 0.55f), SurfaceStyle::Glow);
+    out.Add(MeshKind::Sphere, m * Part({0, 0, 0}, {1.25f * pulse, 1.25f * pulse, 1.25f * pulse}),
+            Palette::WithAlpha(Palette::Rgb(0xFFB000), 0.9f), SurfaceStyle::Glow);
     out.Add(MeshKind::Cone, m * Part({0, 0.72f, 0}, {0.22f, 0.3f, 0.22f}), kGold);
     out.Add(MeshKind::Sphere, m * Part({0, 0.62f, 0}, {0.24f, 0.12f, 0.24f}), kGold);
 }

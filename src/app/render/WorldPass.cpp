@@ -96,7 +96,7 @@ void WorldPass::Compose(const Renderer& renderer, float time) {
         CharacterLook::Add(in, belly, CharacterPose::Of(object), _list);
         _shadows.push_back({in.position, 0.8f * std::max(in.scale.x, in.scale.z)});
     } else if (shader == "food" || shader == "superfood") {
-        FoodLook::Add(in, shader == "superfood" || material.GetInt("_Super") != 0, _list);
+        FoodLook::Add(in, shader == "superfood" || FoodLook::IsSuper(material), _list);
         _shadows.push_back({in.position, 0.45f * std::max(in.scale.x, in.scale.z)});
     } else if (shader == "hat") {
         HatLook::Add(in, _list);
@@ -165,10 +165,9 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    // Shadows lie flat on the floor and glows add up, so neither needs an order of its own.
+    // Shadows lie flat on the floor and halos are faint rims, so neither needs an order of its own.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const SurfaceStyle style : {SurfaceStyle::Shadow, SurfaceStyle::Glow}) {
-        if (style == SurfaceStyle::Glow) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
             _group.clear();
             for (size_t i = 0; i < items.size(); ++i)
