@@ -2,10 +2,14 @@
 // it draws shows the arena, the characters and the UI's texts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "WindowFixture.h"
 #include "game/characters/PlayerCharacter.h"
+#include "platform/Scenes.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "runtime/data/LoadError.h"
 
 namespace {
 
@@ -34,6 +38,22 @@ TEST_F(WindowPlay, TheLevelPlaysWithKeysAndShowsArenaCharactersAndTexts) {
     const FrameCapture frame = window->Capture();
     Keep(frame, "level");
     EXPECT_GT(DistinctColours(frame), 200) << "a lit, textured scene, not a flat clear";
+}
+
+TEST_F(WindowPlay, AFreshStartOpensOnTheTutorial) {
+    std::vector<LoadError> errors;
+    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
+        << ListErrors(errors);
+    host.Scenes().LoadAdditive(0);  // as the executable does: the game manager picks the level
+    Open();
+    constexpr int kTutorialScene = 1;
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kTutorialScene) != nullptr; }, 30));
+    Frames(30);
+    const FrameCapture frame = window->Capture();
+    Keep(frame, "tutorial");
+    EXPECT_GT(DistinctColours(frame), 200);
+    const auto white = [](FrameCapture::Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    EXPECT_GT(Count(frame, 0, 0, frame.width, frame.height, white), 500) << "the tutorial's texts";
 }
 
 }  // namespace
