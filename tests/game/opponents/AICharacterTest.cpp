@@ -16,6 +16,7 @@
 #include "platform/Transform.h"
 #include "runtime/RandomSource.h"
 #include "runtime/input/InputFeed.h"
+#include "support/AllocCounter.h"
 #include "support/FoodArena.h"
 
 namespace {
@@ -132,6 +133,18 @@ TEST_F(Opponents, PathLeadsRoundTheWallAndTheOpponentEatsTheFood) {
         << "stuck at " << BotPos().x << ", " << BotPos().z << " corner " << bot->CurrentMovePointIndex();
     EXPECT_NEAR(bot->CurrentFatAmount() - fatBefore, 3.0f, 1e-4f) << "the melon's fat";
     EXPECT_GT(farthestZ, 4.0f) << "went round the wall's end";
+}
+
+TEST_F(Opponents, HuntingAlongAPathAllocatesNothing) {
+    Setup(std::string(kWall) + std::string(kCamera) + FoodEntry("Melon", "Melon", {6, 0.5f, -6}), "",
+          {-6, 0, -6});
+    StartLevel();
+    Steps(5);
+    ASSERT_EQ(bot->CurrentState(), State::ChasingFood);
+    AllocScope scope;
+    Steps(60);  // corner by corner, not yet at the food
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_GT(bot->CurrentMovePointIndex(), 0);
 }
 
 TEST_F(Opponents, FinalLegFollowsTheFoodWhereItIsNow) {
