@@ -136,7 +136,7 @@ std::string MainSceneYaml(const MainSceneSpec& spec) {
     y += "]\n" + spec.gameManagerExtra;
     y += "      - type: VelmoraAnalytics\n      - type: SkinManager\n        _hatInfos: [Hats/Bare";
     for (size_t k = 0; k < spec.hats.size(); ++k) y += ", Hats/Hat" + std::to_string(k + 1);
-    y += "]\n  - name: Records\n    children:\n";
+    y += "]\n" + spec.skinExtra + "  - name: Records\n    children:\n";
     y += "      - name: Tutorial\n        components:\n          - type: LevelLoadInfo\n";
     for (size_t k = 0; k < spec.records.size(); ++k) {
         const MainSceneSpec::Record& r = spec.records[k];

@@ -19,6 +19,7 @@ struct MainSceneSpec {
     // Hats after the bare look; the marked ones are special.
     std::vector<bool> hats{false, true};
     std::string gameManagerExtra;  // field lines ("        _shouldLoadCustomLevel: true\n")
+    std::string skinExtra;         // field lines for the SkinManager entry
 };
 
 struct LevelSceneSpec {

@@ -55,20 +55,28 @@ void FlowWorld::Play(float seconds) {
     Frames(frames);
 }
 
-void FlowWorld::FirstMove() {
+void DragOnJoystick(Host& host, float frameTime) {
     InputFeed::TouchDown(9, {200, 360});
-    host.Frame(FrameTime);
+    host.Frame(frameTime);
     InputFeed::TouchMove(9, {200, 300});  // towards -z, away from the opponents
-    host.Frame(FrameTime);
+    host.Frame(frameTime);
     InputFeed::TouchUp(9);
-    host.Frame(FrameTime);
+    host.Frame(frameTime);
+}
+
+void PressAt(Host& host, float x, float y, float frameTime, int fingers) {
+    for (int f = 0; f < fingers; ++f) InputFeed::TouchDown(f, {x, y});
+    host.Frame(frameTime);
+    for (int f = 0; f < fingers; ++f) InputFeed::TouchUp(f);
+    host.Frame(frameTime);
+}
+
+void FlowWorld::FirstMove() {
+    DragOnJoystick(host, FrameTime);
 }
 
 void FlowWorld::Press(float x, float y, int fingers) {
-    for (int f = 0; f < fingers; ++f) InputFeed::TouchDown(f, {x, y});
-    host.Frame(FrameTime);
-    for (int f = 0; f < fingers; ++f) InputFeed::TouchUp(f);
-    host.Frame(FrameTime);
+    PressAt(host, x, y, FrameTime, fingers);
 }
 
 std::vector<std::string> FlowWorld::Analytics() {

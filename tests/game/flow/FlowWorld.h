@@ -15,11 +15,20 @@
 #include "support/TempStore.h"
 #include "support/TextData.h"
 
+// The player's first move: a drag on the joystick area (away from the opponents).
+void DragOnJoystick(Host& host, float frameTime);
+// Fingers down and up on a screen point, one frame each.
+void PressAt(Host& host, float x, float y, float frameTime, int fingers = 1);
+
 class Character;
 class SceneObject;
 class LevelController;
 
 class FlowWorld : public ::testing::Test, protected TextData {
+public:
+    // The tutorial level: its own scene, no auto start, and the tutorial manager.
+    static LevelSceneSpec TutorialSpec();
+
 protected:
     static constexpr int MainScene = 0;
     static constexpr int TutorialScene = 1;
@@ -33,7 +42,6 @@ protected:
                   LevelSceneSpec tutorial = TutorialSpec());
     // Loads the main scene and runs its first frame (the game manager then loads the first level).
     void Start();
-    static LevelSceneSpec TutorialSpec();
 
     void Frames(int count) { host.Frames(count, FrameTime); }
     // Runs frames until `seconds` of game time have passed.

@@ -1,0 +1,114 @@
+// Progress lives in the store file alone: a run plays to level 3 winning a hat on the way, the
+// whole host goes, and a new one on the same data folder starts on level 3 wearing that hat.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "FlowWorld.h"
+#include "game/characters/Character.h"
+#include "game/characters/PlayerCharacter.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/progression/SkinManager.h"
+#include "platform/Scenes.h"
+#include "platform/World.h"
+#include "runtime/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr float FrameTime = 0.02f;
+
+class ProgressRestart : public ::testing::Test {
+protected:
+    void WriteData() {
+        MainSceneSpec main;
+        main.hats = {false, false};
+        main.skinExtra = "        _normalHatProgressStep: 50\n";
+        LevelSceneSpec level;
+        level.opponentFats = {5, 5};
+        level.playerExtra = "        _hats: [Player/HatA, Player/HatB]\n";
+        level.playerChildren = "      - name: HatA\n      - name: HatB\n";
+        LevelSceneSpec tutorial = FlowWorld::TutorialSpec();
+        tutorial.opponentFats = {5};
+        tutorial.playerExtra = level.playerExtra;
+        tutorial.playerChildren = level.playerChildren;
+        Write("assets/Materials.yaml", LevelMaterialsYaml());
+        Write("scenes/Main.yaml", MainSceneYaml(main));
+        Write("scenes/Tutorial.yaml", LevelSceneYaml(tutorial));
+        Write("scenes/Level.yaml", LevelSceneYaml(level));
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        const auto path = dir / "data" / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    // A run of the game as the executable starts one: data from the folder, the store in it.
+    void StartRun() {
+        HostOptions options;
+        options.dataDirectory = dir / "user";
+        host = std::make_unique<Host>(options);
+        loader = std::make_unique<DataLoader>(dir / "data");
+        std::vector<LoadError> errors;
+        ASSERT_TRUE(loader->LoadAssetsAndTemplates(errors) && loader->RegisterScenes(host->Scenes(), errors))
+            << ListErrors(errors);
+        host->Scenes().LoadAdditive(0);
+    }
+    void EndRun() {
+        loader.reset();
+        host.reset();
+    }
+    // Moves, wins at once (every opponent dies), presses on through the hat screen.
+    void WinLevel() {
+        host->Frames(2, FrameTime);
+        ASSERT_NE(LevelController::Instance(), nullptr);
+        DragOnJoystick(*host, FrameTime);
+        for (Character* c : FindObjectsOfType<Character>())
+            if (!c->IsPlayer()) c->Die();
+        ASSERT_TRUE(LevelController::Instance()->IsLevelFinished());
+        PressAt(*host, LevelButtons::WinNextX, LevelButtons::WinNextY, FrameTime);
+        host->Frames(120, FrameTime);  // the hat screen fills
+        PressAt(*host, LevelButtons::ClaimX, LevelButtons::ClaimY, FrameTime);
+        host->Frame(FrameTime);
+    }
+    std::vector<bool> HatsWorn() const {
+        std::vector<bool> worn;
+        for (const char* name : {"HatA", "HatB"})
+            for (Transform* t : {PlayerCharacter::Instance()->GetTransform().Find(name)})
+                worn.push_back(t && t->GetSceneObject().ActiveSelf());
+        return worn;
+    }
+
+    LogCapture log;
+    TempDir dir;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<DataLoader> loader;
+};
+
+TEST_F(ProgressRestart, TheGameComesBackOnTheSameLevelWearingTheHatItWon) {
+    WriteData();
+    StartRun();
+    GameManager::Instance()->SetTutorialIsDone();  // as the tutorial's start button does
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        WinLevel();
+        EXPECT_EQ(GameManager::Instance()->CurrentLevelLogicalIndex(), level + 1);
+    }
+    ASSERT_EQ(SkinManager::Instance()->CurrentHatIndex(), 1) << "won on level 1: 50 + 50";
+    EXPECT_EQ(SkinManager::Instance()->NextHatProgressPercent(), 50);
+    EndRun();
+
+    StartRun();
+    host->Frames(2, FrameTime);
+    EXPECT_EQ(GameManager::Instance()->CurrentLevelLogicalIndex(), 3);
+    EXPECT_TRUE(GameManager::Instance()->IsTutorialDone());
+    EXPECT_NE(SceneManager::GetSceneByIndex(2), nullptr) << "the normal level scene";
+    EXPECT_EQ(SceneManager::GetSceneByIndex(1), nullptr);
+    EXPECT_EQ(SkinManager::Instance()->CurrentHatIndex(), 1);
+    EXPECT_EQ(SkinManager::Instance()->NextHatProgressPercent(), 50);
+    EXPECT_EQ(HatsWorn(), (std::vector<bool>{true, false})) << "the player wears the first hat";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+}  // namespace
