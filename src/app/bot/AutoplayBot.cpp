@@ -2,6 +2,8 @@
 
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
+#include "game/food/Food.h"
+#include "game/food/LevelFoodManager.h"
 #include "game/input/JoystickInputController.h"
 #include "game/input/JoystickRaycastChecker.h"
 #include "platform/Button.h"
@@ -101,6 +103,11 @@ void AutoplayBot::Steer(float frameTime) {
         if (LevelController* level = LevelController::Instance())
             for (const Ref<Character>& c : level->AliveChars())
                 if (Character* character = c.Get()) _characters.push_back(character);
+        _food.clear();
+        if (LevelFoodManager* foods = LevelFoodManager::Instance())
+            for (const Ref<Food>& f : foods->CurrentFoods())
+                if (const Food* food = f.Get(); food && !food->IsCollected())
+                    _food.push_back({food->GetTransform().Position(), food->Fat()});
         _heading = _brain.ChooseHeading(*me, _characters, _food);
     }
     if (!_fingerDown) {
