@@ -50,9 +50,9 @@ TEST_P(BrokenData, TheRunStopsNamingTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenData,
     ::testing::Values(Fault{"MisspeltField", "templates/Opponent.yaml", "_initialFat: 10", "_initialFatt: 10",
-                            "[Character._initialFatt]"},
+                            "[AICharacter._initialFatt]"},
                       Fault{"DanglingReference", "templates/Opponent.yaml", "_mesh: /Body", "_mesh: /Bodyy",
-                            "[Character._mesh]"},
+                            "[AICharacter._mesh]"},
                       Fault{"WrongType", "templates/Opponent.yaml", "mass: 10", "mass: heavy",
                             "[Rigidbody.mass]"},
                       Fault{"UnknownMaterial", "templates/Opponent.yaml", "materials: [CharacterSkin]",
