@@ -18,6 +18,7 @@ std::string FoodTemplate(std::string_view name, float fat, bool special) {
     - type: SphereCollider
       isTrigger: true
       radius: 0.5
+      layer: Food
     - type: ObjectTrigger
       _validTags: [Mouth]
     - type: Food
@@ -45,7 +46,7 @@ object:
       drag: 2
     - type: SphereCollider
       radius: 0.3
-      layer: DroppedFood
+      layer: Carrier
     - type: DroppedFoodHolder
       _rigid: .
 )");
@@ -59,12 +60,14 @@ objects:
   - name: Physics
     components:
       - type: CollisionLayers
-        ignoredPairs: [[DroppedFood, Character], [DroppedFood, Mouth]]
+        ignoredPairs: [[Character, Ground], [Food, Ground], [Food, Wall], [Food, Food], [Carrier, Character],
+                       [Carrier, Food], [Carrier, Carrier]]
   - name: Level
     components:
       - type: LevelController
-        _levelTime: 1000
 )";
+    // A clock long enough for any test, unless the test sets its own.
+    if (levelFields.find("_levelTime") == std::string_view::npos) y += "        _levelTime: 1000\n";
     y += std::string(levelFields);
     y += R"(      - type: LevelFoodManager
         AllFoodPrefabsList: Level
@@ -123,7 +126,7 @@ std::string FoodArenaTest::CharacterEntry(std::string_view name, std::string_vie
     y += std::string(extraFields);
     y += "    children:\n      - name: Mouth\n        tag: Mouth\n        position: [0, 1, 0]\n";
     y += "        components:\n          - type: SphereCollider\n            isTrigger: true\n";
-    y += "            layer: Mouth\n            radius: " + std::to_string(mouthRadius) + "\n";
+    y += "            layer: Character\n            radius: " + std::to_string(mouthRadius) + "\n";
     y += "          - type: CharacterCollectTrigger\n            owner: " + n + "\n";
     return y;
 }

@@ -12,7 +12,8 @@
 class FoodArenaTest : public GameSceneTest {
 protected:
     // Normal food "Apple" (1 kg), "Pear" (2 kg) and "Melon" (3 kg), super food "Cake" (1 kg), and
-    // the carrier "Carrier" (mass 1, on layer DroppedFood).
+    // the carrier "Carrier" (mass 1, drag 2). Colliders are on the game's layers (Character, Food,
+    // Carrier, Ground, Wall) and the scene holds the game's table of layers that ignore each other.
     void AddFoodTemplates();
     // The scene text: the level objects, then `objects` (entries "  - ..."). `normalFood` names the
     // normal food templates ("Apple,Pear"); `levelFields` adds field lines to the level controller.

@@ -65,14 +65,14 @@ protected:
                         R"(    children:
       - name: Floor
         components:
-          - {type: BoxCollider, size: [1, 0.02, 1], center: [0, -0.01, 0]}
+          - {type: BoxCollider, size: [1, 0.02, 1], center: [0, -0.01, 0], layer: Ground}
           - {type: MeshRenderer, materials: [FloorA]}
           - {type: Ground, _meshRenderer: .}
 )";
         const auto wall = [&](const char* name, const char* at) {
             std::string w = "      - name: " + std::string(name) + "\n        position: " + at + "\n        scale: [1, 22, 1]\n";
             w += R"(        components:
-          - {type: BoxCollider, center: [0, 0.5, 0]}
+          - {type: BoxCollider, center: [0, 0.5, 0], layer: Wall}
           - {type: MeshRenderer, materials: [WallA]}
           - {type: ObjectCollision, _validTags: [Player, Opponent]}
           - type: Wall
