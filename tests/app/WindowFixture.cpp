@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Store.h"
 #include "runtime/data/LoadError.h"
 
 void WindowTest::SetUp() {
@@ -22,12 +23,15 @@ void WindowTest::Open(int width, int height, const std::filesystem::path& screen
     ASSERT_TRUE(window->Open());
 }
 
-void WindowTest::LoadGameData(int level) {
+void WindowTest::StartGame(bool tutorialDone) {
+    if (tutorialDone) {
+        Store::SetInt("IsTutorialDone", 1);
+        Store::SetInt("CurrentLevelLogicalIndex", 1);
+    }
     std::vector<LoadError> errors;
     ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
         << ListErrors(errors);
     host.Scenes().LoadAdditive(0);
-    host.Scenes().LoadAdditive(level);
 }
 
 void WindowTest::Frames(int count, float frameTime) {

@@ -10,6 +10,7 @@
 
 #include "app/GameWindow.h"
 #include "support/GameScene.h"
+#include "support/TempStore.h"
 #include "support/XvfbDisplay.h"
 
 class WindowTest : public GameSceneTest {
@@ -19,8 +20,9 @@ protected:
     void SetUp() override;
     // Opens the window (failing the test when it cannot).
     void Open(int width = 1280, int height = 720, const std::filesystem::path& screenshots = {});
-    // The game's own data: the main scene and the scene `level` beside it.
-    void LoadGameData(int level);
+    // The game's own data and its main scene, as the executable starts it: its game manager then
+    // opens the tutorial, or with `tutorialDone` the next normal level.
+    void StartGame(bool tutorialDone);
     void Frames(int count, float frameTime = kFrame);
     void Key(SDL_Scancode code, bool down);
     // Frames until `done` holds, at most `limit`; whether it came to hold.
@@ -34,6 +36,7 @@ protected:
     // Saves the frame next to the test's binary when BR_KEEP_SHOTS is set, for a look by eye.
     static void Keep(const FrameCapture& frame, std::string_view name);
 
+    TempStore store;
     XvfbDisplay display;
     std::unique_ptr<GameWindow> window;
 };

@@ -13,13 +13,16 @@
 
 namespace {
 
+constexpr int kTutorialScene = 1;
 constexpr int kLevelScene = 2;
 
 class WindowPlay : public WindowTest {};
 
 TEST_F(WindowPlay, TheLevelPlaysWithKeysAndShowsArenaCharactersAndTexts) {
-    LoadGameData(kLevelScene);
+    StartGame(true);
     Open();
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
+    ASSERT_EQ(SceneManager::GetSceneByIndex(kTutorialScene), nullptr);
     PlayerCharacter* player = FindObjectOfType<PlayerCharacter>();
     ASSERT_NE(player, nullptr);
     const Vec3 start = player->GetSceneObject().GetTransform().Position();
@@ -41,12 +44,8 @@ TEST_F(WindowPlay, TheLevelPlaysWithKeysAndShowsArenaCharactersAndTexts) {
 }
 
 TEST_F(WindowPlay, AFreshStartOpensOnTheTutorial) {
-    std::vector<LoadError> errors;
-    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-        << ListErrors(errors);
-    host.Scenes().LoadAdditive(0);  // as the executable does: the game manager picks the level
+    StartGame(false);
     Open();
-    constexpr int kTutorialScene = 1;
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kTutorialScene) != nullptr; }, 30));
     Frames(30);
     const FrameCapture frame = window->Capture();

@@ -11,7 +11,7 @@
 namespace {
 
 const Rgba kOutlineDark{0.08f, 0.07f, 0.16f, 0.85f};
-constexpr float kLightTextAbove = 0.55f;  // luminance from which a text gets a dark outline
+constexpr float kLightTextAbove = 0.3f;  // luminance from which a text gets a dark outline
 constexpr float kOutlineEm = 0.07f;
 constexpr float kBoldOutlineEm = 0.1f;
 constexpr float kWorldOutlineEm = 0.12f;

@@ -55,10 +55,15 @@ bool IsTransparent(const ::DrawItem& item) {
 
 }  // namespace
 
-WorldPass::WorldPass()
-    : _program(WorldShaders::SurfaceVertex, WorldShaders::SurfaceFragment),
-      _viewProj(_program.Uniform("uViewProj")),
-      _eye(_program.Uniform("uEye")) {
+WorldPass::WorldPass() {
+    for (int style = 0; style < StyleCount; ++style) {
+        StyleProgram& p = _programs[static_cast<size_t>(style)];
+        p.program =
+            std::make_unique<GlProgram>(WorldShaders::ForStyle(WorldShaders::SurfaceVertex, style).c_str(),
+                                        WorldShaders::ForStyle(WorldShaders::SurfaceFragment, style).c_str());
+        p.viewProj = p.program->Uniform("uViewProj");
+        p.eye = p.program->Uniform("uEye");
+    }
     const MeshLibrary::InstanceAttribute layout[] = {
         {4, offsetof(Instance, model)},      {4, offsetof(Instance, model) + 16},
         {4, offsetof(Instance, model) + 32}, {4, offsetof(Instance, model) + 48},
@@ -149,25 +154,38 @@ void WorldPass::DrawGroup(MeshKind mesh, const std::vector<size_t>& items) {
     _meshes.DrawInstanced(mesh, static_cast<int>(_instances.size()));
 }
 
+void WorldPass::UseStyle(SurfaceStyle style) {
+    const StyleProgram& p = _programs[static_cast<size_t>(style)];
+    p.program->Use();
+    p.program->Set(p.viewProj, _viewProjection);
+    glUniform3f(p.eye, _eyePosition.x, _eyePosition.y, _eyePosition.z);
+}
+
 void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
-    _program.Use();
-    _program.Set(_viewProj, viewProj);
-    glUniform3f(_eye, eye.x, eye.y, eye.z);
+    _viewProjection = viewProj;
+    _eyePosition = eye;
     const auto& items = _list.Items();
-    // Solid things, one call per mesh.
+    // Solid things, one call per style and mesh.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
-        _group.clear();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].mesh == static_cast<MeshKind>(k) && !IsTransparent(items[i])) _group.push_back(i);
-        DrawGroup(static_cast<MeshKind>(k), _group);
+    for (const SurfaceStyle style :
+         {SurfaceStyle::Lit, SurfaceStyle::Unlit, SurfaceStyle::Wall, SurfaceStyle::Floor}) {
+        UseStyle(style);
+        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+            _group.clear();
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].style == style && items[i].mesh == static_cast<MeshKind>(k) &&
+                    !IsTransparent(items[i]))
+                    _group.push_back(i);
+            DrawGroup(static_cast<MeshKind>(k), _group);
+        }
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    // Shadows lie flat on the floor and halos are faint rims, so neither needs an order of its own.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Shadows lie flat on the floor and halos are faint rims, so neither needs an order of its own.
     for (const SurfaceStyle style : {SurfaceStyle::Shadow, SurfaceStyle::Glow}) {
+        UseStyle(style);
         for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
             _group.clear();
             for (size_t i = 0; i < items.size(); ++i)
@@ -176,7 +194,6 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
         }
     }
     // The rest of the see-through things back to front.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     _order.clear();
     for (size_t i = 0; i < items.size(); ++i)
         if (IsTransparent(items[i]) && items[i].style != SurfaceStyle::Shadow &&
@@ -185,6 +202,7 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
     const auto depth = [&](size_t i) { return Vec3::Distance(items[i].model.Column(3), eye); };
     std::stable_sort(_order.begin(), _order.end(), [&](size_t a, size_t b) { return depth(a) > depth(b); });
     for (const size_t i : _order) {
+        UseStyle(items[i].style);
         _group.assign(1, i);
         DrawGroup(items[i].mesh, _group);
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "app/render/DrawList.h"
@@ -33,6 +35,7 @@ private:
     void DrawItems(const Mat4& viewProj, Vec3 eye);
     // Draws the listed items of one mesh in one call.
     void DrawGroup(MeshKind mesh, const std::vector<size_t>& items);
+    void UseStyle(SurfaceStyle style);
 
     struct Instance {
         float model[16];
@@ -40,7 +43,13 @@ private:
         float style;
     };
 
-    GlProgram _program;
+    struct StyleProgram {
+        std::unique_ptr<GlProgram> program;
+        GLint viewProj = -1, eye = -1;
+    };
+    static constexpr int StyleCount = 6;
+
+    std::array<StyleProgram, StyleCount> _programs;
     MeshLibrary _meshes;
     ParticleBatch _particles;
     DrawList _list;
@@ -48,5 +57,6 @@ private:
     std::vector<size_t> _order;
     std::vector<size_t> _group;
     std::vector<Instance> _instances;
-    GLint _viewProj, _eye;
+    Mat4 _viewProjection;
+    Vec3 _eyePosition;
 };
