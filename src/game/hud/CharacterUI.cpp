@@ -28,7 +28,15 @@ void CharacterUI::Describe(TypeBuilder<CharacterUI>& type) {
         .Field("_slimmerEnemyColor", &CharacterUI::_slimmerEnemyColor)
         .Field("_equalEnemyColor", &CharacterUI::_equalEnemyColor)
         .Field("_showTextBG", &CharacterUI::_showTextBG)
-        .Field("_changeColorAlphaByDistToPlayer", &CharacterUI::_changeColorAlphaByDistToPlayer);
+        .Field("_changeColorAlphaByDistToPlayer", &CharacterUI::_changeColorAlphaByDistToPlayer)
+        // The state below starts from these values; Init sets the owner.
+        .Field("_isInited", &CharacterUI::_isInited)
+        .Field("_shouldShowSugarRushBar", &CharacterUI::_shouldShowSugarRushBar)
+        .Field("_character", &CharacterUI::_character)
+        .Field("_isPlayer", &CharacterUI::_isPlayer)
+        .Field("_distToPlayerState", &CharacterUI::_distToPlayerState)
+        .Field("_CurrentUIAlpha", &CharacterUI::_CurrentUIAlpha)
+        .Range(0, 1);
 }
 
 void CharacterUI::OnCreate() {

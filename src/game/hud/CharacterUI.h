@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "platform/Math.h"
 #include "platform/Reflection.h"
 
@@ -75,4 +77,15 @@ private:
     float _CurrentUIAlpha = 1.0f;
     Ref<Character> _player;  // the player whose events this opponent's label follows, while alive
     bool _isPlayerDead = false;
+};
+
+template <>
+struct EnumNames<CharacterUI::DistToPlayerState> {
+    using S = CharacterUI::DistToPlayerState;
+    static constexpr std::pair<S, const char*> values[] = {
+        {S::None, "None"},
+        {S::Near, "Near"},
+        {S::Middle, "Middle"},
+        {S::Far, "Far"},
+    };
 };

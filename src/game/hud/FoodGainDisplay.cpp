@@ -11,6 +11,8 @@ void FoodGainDisplay::Describe(TypeBuilder<FoodGainDisplay>& type) {
         .Field("targetColor", &FoodGainDisplay::targetColor)
         .Field("duration", &FoodGainDisplay::duration)
         .Range(0, 1e6)
+        .Field("startPosition", &FoodGainDisplay::_startPosition)
+        .Field("startValue", &FoodGainDisplay::_startValue)
         .Field("text", &FoodGainDisplay::_text);
 }
 

@@ -14,7 +14,12 @@ void IndicatorUI::Describe(TypeBuilder<IndicatorUI>& type) {
         .Field("_size", &IndicatorUI::_size)
         .Field("_arrowTr", &IndicatorUI::_arrowTr)
         .Field("_clampIndicatorInsideView", &IndicatorUI::_clampIndicatorInsideView)
-        .Field("_rectTransform", &IndicatorUI::_rectTransform);
+        .Field("_rectTransform", &IndicatorUI::_rectTransform)
+        // Taken again before the first frame and by Init.
+        .Field("_canvasSizeDelta", &IndicatorUI::_canvasSizeDelta)
+        .Field("_followingTransform", &IndicatorUI::_followingTransform)
+        .Field("_offset", &IndicatorUI::_offset)
+        .Field("_isInited", &IndicatorUI::_isInited);
 }
 
 void IndicatorUI::Init(Transform* followingTransform) {

@@ -30,7 +30,15 @@ void AICharacter::Describe(TypeBuilder<AICharacter>& type) {
         .Field("_outOfSightFatValMax", &AICharacter::_outOfSightFatValMax)
         .Range(0, 1e6)
         .Field("_showDownFatCoef", &AICharacter::_showDownFatCoef)
-        .Range(0, 1e6);
+        .Range(0, 1e6)
+        // The state below starts from these values; data may set them like any field.
+        .Field("_curState", &AICharacter::_curState)
+        .Field("_currentFoodThatsChasing", &AICharacter::_currentFoodThatsChasing)
+        .Field("_curMovePointIndex", &AICharacter::_curMovePointIndex)
+        .Range(0, 1e6)
+        .Field("_isEverFakeAIStarted", &AICharacter::_isEverFakeAIStarted)
+        .Field("_isAIStarted", &AICharacter::_isAIStarted)
+        .Field("_outOfSightFatTimer", &AICharacter::_outOfSightFatTimer);
 }
 
 Food* AICharacter::CurrentFood() const {

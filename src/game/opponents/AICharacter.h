@@ -106,6 +106,21 @@ struct EnumNames<AICharacter::AIType> {
 };
 
 template <>
+struct EnumNames<AICharacter::State> {
+    using S = AICharacter::State;
+    static constexpr std::pair<S, const char*> values[] = {
+        {S::Idle, "Idle"},
+        {S::SelectFoodToChase, "SelectFoodToChase"},
+        {S::ChasingFood, "ChasingFood"},
+        {S::ChasingOtherCharacters, "ChasingOtherCharacters"},
+        {S::Fake_WaitForStart, "Fake_WaitForStart"},
+        {S::Fake_WayPoints, "Fake_WayPoints"},
+        {S::Fake_ChasePlayer, "Fake_ChasePlayer"},
+        {S::Dead, "Dead"},
+    };
+};
+
+template <>
 struct EnumNames<AICharacter::ActionAfterFakeWaypointsMoveFinished> {
     using A = AICharacter::ActionAfterFakeWaypointsMoveFinished;
     static constexpr std::pair<A, const char*> values[] = {

@@ -66,7 +66,11 @@ void MainTutorialManager::Describe(TypeBuilder<MainTutorialManager>& type) {
         .Field("_groundToDestroyInTheEnd", &MainTutorialManager::_groundToDestroyInTheEnd)
         .Field("_wallToEnableInTheEnd", &MainTutorialManager::_wallToEnableInTheEnd)
         .Field("_tutorialObjectsRoot", &MainTutorialManager::_tutorialObjectsRoot)
-        .Field("_playerStartPosTr", &MainTutorialManager::_playerStartPosTr);
+        .Field("_playerStartPosTr", &MainTutorialManager::_playerStartPosTr)
+        // The state below starts from these values.
+        .Field("_state", &MainTutorialManager::_state)
+        .Field("_isMovingFingerVisible", &MainTutorialManager::_isMovingFingerVisible)
+        .Field("_isActivated", &MainTutorialManager::_isActivated);
 }
 
 // ---- the two ways in ------------------------------------------------------------------------------

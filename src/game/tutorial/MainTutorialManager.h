@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/Reflection.h"
@@ -95,4 +96,25 @@ private:
     TutorialState _state = TutorialState::None;
     bool _isMovingFingerVisible = false;
     bool _isActivated = false;
+};
+
+template <>
+struct EnumNames<MainTutorialManager::TutorialState> {
+    using S = MainTutorialManager::TutorialState;
+    static constexpr std::pair<S, const char*> values[] = {
+        {S::None, "None"},
+        {S::FirstPart, "FirstPart"},
+        {S::Ram_Intro, "Ram_Intro"},
+        {S::Ram_WaitForKillingOpponent, "Ram_WaitForKillingOpponent"},
+        {S::Ram_ExitWallDown, "Ram_ExitWallDown"},
+        {S::SugarRush_Intro, "SugarRush_Intro"},
+        {S::SugarRush_WaitingForPlayerEnter, "SugarRush_WaitingForPlayerEnter"},
+        {S::SugarRush_WaitingForEatingFoods, "SugarRush_WaitingForEatingFoods"},
+        {S::SugarRush_WaitingForKillingEnemy, "SugarRush_WaitingForKillingEnemy"},
+        {S::SugarRush_ExitWallDown, "SugarRush_ExitWallDown"},
+        {S::MainGame_WaitForPlayerCommingToTrigger, "MainGame_WaitForPlayerCommingToTrigger"},
+        {S::MainGame_Intro, "MainGame_Intro"},
+        {S::MainGame_ShowLastUI, "MainGame_ShowLastUI"},
+        {S::Finished, "Finished"},
+    };
 };

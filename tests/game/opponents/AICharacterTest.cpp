@@ -12,6 +12,7 @@
 #include "game/food/Food.h"
 #include "game/food/LevelFoodManager.h"
 #include "game/opponents/AICharacter.h"
+#include "game/opponents/WayPoint.h"
 #include "platform/Physics.h"
 #include "platform/Transform.h"
 #include "runtime/RandomSource.h"
@@ -235,6 +236,22 @@ TEST_F(Opponents, ScriptedOpponentWalksItsWaypointsInOrderThenChasesThePlayer) {
     Steps(20);
     const Vec3 towardsPlayer = (player->GetTransform().Position() - BotPos()).Normalized();
     EXPECT_GT(Vec3::Dot(BotVelocity().Normalized(), towardsPlayer), 0.9f);
+}
+
+TEST_F(Opponents, AWaypointThatIsGoneIsSkipped) {
+    const std::string points = R"(  - name: Gone
+    position: [-6, 0, 0]
+    components: [{type: WayPoint}]
+  - name: Kept
+    position: [6, 0, 0]
+    components: [{type: WayPoint}]
+)";
+    Setup(points, "        _aiType: Fake\n        _fakeAIWayPoints: [Gone, Kept]\n");
+    DestroyImmediate(&Find<WayPoint>("Gone")->GetSceneObject());
+    StartLevel();
+    bot->TryStartFakeAI();
+    ASSERT_TRUE(StepUntil([&] { return bot->CurrentState() == State::Fake_ChasePlayer; }, 600));
+    EXPECT_LT((BotPos() - Vec3{6, 0, 0}).Length(), 0.7f) << "walked to the kept point only";
 }
 
 TEST_F(Opponents, SpaceMeansNoKeyAndOnlyScriptedOpponentsStart) {
