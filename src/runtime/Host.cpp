@@ -57,6 +57,7 @@ void Host::Frame(float frameTime) {
     _deltaTime = frameTime;
     _now += frameTime;
     ++_frameCount;
+    _world.BeginFrame();
 
     _scenes.CompletePendingUnloads();
     for (auto& s : _systems) s->OnFrameBegin();

@@ -113,16 +113,27 @@ void ObjectWorld::EndBatch() {
 
 void ObjectWorld::CreateComponent(Component& c) {
     c._created = true;
-    if (c._steps) _startQueue.push_back(&c);
+    if (c._steps) QueueFirstFrame(c);
     c.OnCreate();
 }
 
-// Runs the creation steps owed to components whose objects are active in a live scene; the others
-// wait until their object becomes active.
+// The queue stays sorted by execution order; equal orders keep the order they were queued in.
+void ObjectWorld::QueueFirstFrame(Component& c) {
+    const auto byOrder = [](const Component* a, const Component* b) {
+        return ComponentAccess::Order(*a) < ComponentAccess::Order(*b);
+    };
+    _startQueue.insert(std::upper_bound(_startQueue.begin(), _startQueue.end(), &c, byOrder), &c);
+}
+
+// Runs the creation steps owed to components whose objects are active in a live scene, by execution
+// order and then in the order they were added; the others wait until their object becomes active.
 void ObjectWorld::FlushCreations() {
     while (!_awaitingCreation.empty()) {
         std::vector<Component*> batch;
         batch.swap(_awaitingCreation);
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            return ComponentAccess::Order(*a) < ComponentAccess::Order(*b);
+        });
         for (Component* c : batch) {
             if (c->_destroyed || c->_created) continue;
             const SceneObject& o = *c->_sceneObject;
@@ -205,8 +216,11 @@ Scene* ObjectWorld::NewScene(int index, std::string name, bool live) {
 }
 
 void ObjectWorld::DeleteScene(Scene* scene) {
-    for (SceneObject* root : RootsOf(scene)) DestroyNow(*root);
+    // Objects made while it goes away go elsewhere.
     if (_activeScene == scene) _activeScene = _defaultScene;
+    // A destruction step may move children to the scene's root; they go with the scene too.
+    for (std::vector<SceneObject*> roots = RootsOf(scene); !roots.empty(); roots = RootsOf(scene))
+        for (SceneObject* root : roots) DestroyNow(*root);
     scene->_loaded = false;
     // The Scene itself stays allocated until the world ends: handlers may still hold the pointer
     // they were given with the unloaded notification.
@@ -395,7 +409,7 @@ void ObjectWorld::RunDueCalls(double now) {
 RoutineId ObjectWorld::StartRoutine(Component& owner, std::function<bool()> step) {
     const RoutineId id{_nextRoutine++};
     if (!step()) return id;  // finished in its first step
-    _routines.push_back({owner.Handle(), id, std::move(step)});
+    _routines.push_back({owner.Handle(), id, std::move(step), _frame});
     return id;
 }
 
@@ -410,15 +424,21 @@ void ObjectWorld::StopRoutines(const Component& owner) {
 }
 
 void ObjectWorld::RunRoutines() {
+    // Routines started during this pass took their first step already and wait for the next frame.
     const size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
+        if (_routines[i].owner.IsNull() || _routines[i].startFrame == _frame) continue;
         auto* owner = static_cast<Component*>(Object::Resolve(_routines[i].owner));
         if (!owner || !IsLive(*owner)) {
             _routines[i].owner = {};
             continue;
         }
-        std::function<bool()>& step = _routines[i].step;
-        if (!step()) _routines[i].owner = {};
+        // The step may start routines and so grow the list under it: it runs from a local and goes
+        // back to its slot (indices stay valid, since the list is only appended to during the pass).
+        std::function<bool()> step = std::move(_routines[i].step);
+        const bool goesOn = step();
+        _routines[i].step = std::move(step);
+        if (!goesOn) _routines[i].owner = {};
     }
     std::erase_if(_routines, [](const Routine& r) { return r.owner.IsNull(); });
 }
@@ -453,7 +473,7 @@ void ObjectWorld::RunFirstFrameSteps() {
         for (Component* c : _startScratch) {
             if (c->_destroyed || c->_started) continue;
             if (!CanStep(*c)) {
-                _startQueue.push_back(c);  // waits until its object is active
+                QueueFirstFrame(*c);  // waits until its object is active
                 continue;
             }
             c->_started = true;

@@ -62,6 +62,8 @@ public:
     void StopRoutines(const Component& owner);
 
     // ---- the frame loop's parts
+    // Counts frames, so a routine started during a frame takes no second step in it.
+    void BeginFrame() { ++_frame; }
     void RunFirstFrameSteps();
     void RunPhysicsSteps();
     void RunFrameSteps();
@@ -90,6 +92,7 @@ private:
         ObjectHandle owner;
         RoutineId id;
         std::function<bool()> step;
+        uint64_t startFrame;  // its first step ran then
     };
     struct DelayedDestroy {
         ObjectHandle object;
@@ -97,6 +100,7 @@ private:
     };
 
     void CreateComponent(Component& c);
+    void QueueFirstFrame(Component& c);
     void CreatePendingIn(SceneObject& root);
     void FlushCreations();
     void ActiveInHierarchyChanged(SceneObject& root, bool active);
@@ -129,5 +133,6 @@ private:
     std::vector<Scheduled> _scheduled;
     std::vector<Routine> _routines;
     uint64_t _nextRoutine = 1;
+    uint64_t _frame = 0;
     std::vector<DelayedDestroy> _delayedDestroys;
 };

@@ -9,31 +9,53 @@ void SceneList::Register(int index, std::string name, Builder builder) {
     _entries[index] = Entry{std::move(name), std::move(builder)};
 }
 
+// Loading runs in this order: the scene's objects are built whole (found by lookups from then on);
+// their creation steps run, and objects those steps create without a parent belong to the scene;
+// then the loaded notification. Their first-frame steps come with the next frame.
 void SceneList::LoadAdditive(int index) {
     auto it = _entries.find(index);
     if (it == _entries.end()) {
         Log::Error("no scene with index " + std::to_string(index) + " in the scene list");
         return;
     }
+    if (IsLoading(index) || Loaded(index)) {
+        Log::Error("scene " + std::to_string(index) + " is already " +
+                   (IsLoading(index) ? "loading" : "loaded") + "; it is not loaded a second time");
+        return;
+    }
     Scene* scene = _world.NewScene(index, it->second.name, true);
-    // The scene's objects are built whole, then their creation steps run, then the notification.
-    _world.BeginBatch();
+    _loading.push_back(index);
     _world.PushBuildTarget(scene);
     try {
-        it->second.builder(*scene);
+        BuildAndCreate(*scene, it->second.builder);
     } catch (...) {
         _world.PopBuildTarget();
-        _world.EndBatch();
+        std::erase(_loading, index);
         throw;
     }
     _world.PopBuildTarget();
-    scene->_loaded = true;
-    _loaded.push_back(scene);
+    std::erase(_loading, index);
+    SceneLoaded.Raise(scene, SceneLoadMode::Additive);
+}
+
+void SceneList::BuildAndCreate(Scene& scene, const Builder& builder) {
+    _world.BeginBatch();
+    try {
+        builder(scene);
+    } catch (...) {
+        _world.EndBatch();
+        throw;
+    }
+    scene._loaded = true;
+    _loaded.push_back(&scene);
     // The first scene loaded into an empty world becomes the active one.
     if (_world.ActiveScene() == _world.DefaultScene() && _world.RootsOf(_world.DefaultScene()).empty())
-        _world.SetActiveScene(scene);
-    _world.EndBatch();
-    SceneLoaded.Raise(scene, SceneLoadMode::Additive);
+        _world.SetActiveScene(&scene);
+    _world.EndBatch();  // the creation steps of the whole scene
+}
+
+bool SceneList::IsLoading(int index) const {
+    return std::find(_loading.begin(), _loading.end(), index) != _loading.end();
 }
 
 void SceneList::UnloadAsync(int index) {

@@ -31,6 +31,9 @@ public:
     Event<Scene*> SceneUnloaded;
 
 private:
+    void BuildAndCreate(Scene& scene, const Builder& builder);
+    bool IsLoading(int index) const;
+
     struct Entry {
         std::string name;
         Builder builder;
@@ -39,4 +42,5 @@ private:
     std::map<int, Entry> _entries;
     std::vector<Scene*> _loaded;
     std::vector<int> _pendingUnloads;
+    std::vector<int> _loading;  // being built or created right now
 };

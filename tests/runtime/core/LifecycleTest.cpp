@@ -42,9 +42,12 @@ TEST_F(Lifecycle, AFrameRunsTheStepsInTheirOrder) {
     world.BeginBatch();
     MakeProbe<TimedProbe>("p");
     world.EndBatch();
-    host.Frame(0.02f);
-    const std::vector<std::string> expected = {"p:create", "p:first", "p:routine", "p:physics",
-                                               "p:frame",  "p:call",  "p:routine", "p:after"};
+    host.Frames(2, 0.02f);
+    // The routine started in the first-frame step takes its first step there and no second one in
+    // that frame's routine pass.
+    const std::vector<std::string> expected = {"p:create",  "p:first", "p:routine", "p:physics",
+                                               "p:frame",   "p:call",  "p:after",   "p:physics",
+                                               "p:frame",   "p:routine", "p:after"};
     EXPECT_EQ(StepLog(), expected);
 }
 
@@ -105,6 +108,31 @@ TEST_F(Lifecycle, ATypeWithALowerExecutionOrderStepsFirst) {
         if (s.ends_with(":physics")) physics.push_back(s);
     const std::vector<std::string> expected = {"early:physics", "late1:physics", "late2:physics"};
     EXPECT_EQ(physics, expected);
+}
+
+// A probe whose steps run after everyone else's.
+class LateProbe final : public Probe {
+public:
+    static void Describe(TypeBuilder<LateProbe>& type) { type.Base<Probe>().ExecutionOrder(100); }
+};
+REGISTER_COMPONENT(LateProbe);
+
+TEST_F(Lifecycle, ExecutionOrderHoldsForEveryKindOfStepInOneSceneLoad) {
+    host.Scenes().Register(1, "Level", [](Scene&) {
+        MakeProbe<LateProbe>("late");
+        MakeProbe("plain");
+        MakeProbe<EarlyProbe>("early");
+    });
+    host.Scenes().LoadAdditive(1);
+    host.Frame(0.02f);
+    for (const char* step : {":create", ":first", ":physics", ":frame", ":after"}) {
+        std::vector<std::string> seen;
+        for (const std::string& s : StepLog())
+            if (s.ends_with(step)) seen.push_back(s);
+        const std::vector<std::string> expected = {std::string("early") + step, std::string("plain") + step,
+                                                   std::string("late") + step};
+        EXPECT_EQ(seen, expected) << "the " << step << " steps";
+    }
 }
 
 // A probe whose type says it takes no steps.
@@ -177,6 +205,59 @@ TEST_F(Lifecycle, ARoutineStopsForGoodWhenItsObjectIsDeactivated) {
     StepLog().clear();
     host.Frames(2, 0.02f);
     for (const std::string& s : StepLog()) EXPECT_NE(s, "p:routine");
+}
+
+TEST_F(Lifecycle, ARoutineStartedDuringAFrameStepsOncePerFrame) {
+    // Started from a frame step, from a routine's step and from an after-frame step: each takes
+    // its first step at once and then exactly one per frame.
+    struct Starter final : Probe {
+        static void Describe(TypeBuilder<Starter>&) {}
+        int fromFrame = 0, fromRoutine = 0, fromAfter = 0;
+        void OnFrame() override {
+            if (frames++ > 0) return;
+            StartRoutine([this] { return ++fromFrame < 100; });
+            // Its second step, in the next frame's routine pass, starts another routine.
+            StartRoutine([this, steps = 0]() mutable {
+                if (++steps == 2) StartRoutine([this] { return ++fromRoutine < 100; });
+                return true;
+            });
+        }
+        void OnAfterFrame() override {
+            if (frames == 1 && fromAfter == 0) StartRoutine([this] { return ++fromAfter < 100; });
+        }
+    };
+    Starter* s = SceneObject::Create("starter")->AddComponent<Starter>();
+    const struct {
+        int fromFrame, fromRoutine, fromAfter;
+    } afterFrame[] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3}};
+    for (const auto& expected : afterFrame) {
+        host.Frame(0.02f);
+        EXPECT_EQ(s->fromFrame, expected.fromFrame) << "frame " << s->frames;
+        EXPECT_EQ(s->fromRoutine, expected.fromRoutine) << "frame " << s->frames;
+        EXPECT_EQ(s->fromAfter, expected.fromAfter) << "frame " << s->frames;
+    }
+}
+
+TEST_F(Lifecycle, ARoutineCanStartRoutinesFromItsOwnStep) {
+    // Small captures live inside the routine list's storage, so a step that grows the list would
+    // otherwise keep running on freed memory and lose its own update.
+    struct Counts {
+        Probe* owner;
+        int outerSteps = 0;
+        std::vector<int> innerSteps = std::vector<int>(8, 0);
+    } counts{MakeProbe("p")};
+    counts.owner->StartRoutine([c = &counts, step = 0]() mutable {
+        int* slot = &c->innerSteps[static_cast<size_t>(step)];
+        c->owner->StartRoutine([slot] { return ++*slot < 100; });
+        ++step;
+        c->outerSteps = step;
+        return step < 4;
+    });
+    host.Frames(5, 0.02f);
+    EXPECT_EQ(counts.outerSteps, 4) << "the outer routine ends after its fourth step";
+    // Started outside a frame, then in frames 1, 2 and 3; each steps at once and once per frame.
+    const std::vector<int> expected = {6, 5, 4, 3, 0, 0, 0, 0};
+    EXPECT_EQ(counts.innerSteps, expected);
 }
 
 TEST_F(Lifecycle, ARoutineEndsWhenItsStepSaysSo) {
