@@ -235,6 +235,10 @@ struct Vec3 {
     // Steering angle seen from above: positive turns from +z towards +x (clockwise).
     static inline float SignedAngleY(Vec3 from, Vec3 to);
     static inline float Angle(Vec3 a, Vec3 b);
+    // The full 3D angle between the vectors (not their projections), negative where Cross(from, to)
+    // points against `axis`; a cross product with no part along the axis counts as positive.
+    // About Up this is the wander check's "angle signed by the cross product's y".
+    static inline float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 
     static constexpr Vec3 Zero() { return {0, 0, 0}; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
@@ -308,6 +312,11 @@ inline float Vec3::SignedAngleY(Vec3 from, Vec3 to) {
 inline float Vec3::Angle(Vec3 a, Vec3 b) {
     if (a.SqrLength() < MathInternal::kNearZeroSqr || b.SqrLength() < MathInternal::kNearZeroSqr) return 0.0f;
     return std::atan2(Cross(a, b).Length(), Dot(a, b)) * kRad2Deg;
+}
+
+inline float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
+    const float angle = Angle(from, to);
+    return Dot(axis, Cross(from, to)) < 0.0f ? -angle : angle;
 }
 
 struct Quat {

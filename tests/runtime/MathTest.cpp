@@ -470,6 +470,47 @@ TEST(MathVec3Test, AngleIsUnsignedDegreesAndZeroForNearZero) {
     }
 }
 
+TEST(MathVec3Test, SignedAngleIsTheFullAngleSignedAboutTheAxis) {
+    struct Case {
+        Vec3 from, to, axis;
+        float expected;
+    };
+    const float tilted = std::atan(std::sqrt(2.0f)) * kRad2Deg;  // Forward to (1, 1, 1): 54.7356
+    const Case cases[] = {
+        {Vec3::Forward(), Vec3::Right(), Vec3::Up(), 90},  // +z towards +x, as a positive yaw turns
+        {Vec3::Forward(), Vec3::Left(), Vec3::Up(), -90},
+        {Vec3::Forward(), Vec3::Right(), Vec3::Down(), -90},        // the axis decides the sign
+        {Vec3::Forward(), Vec3::Right(), {0, 0.01f, 0}, 90},        // its length does not
+        {Vec3::Forward(), {1, 1, 1}, Vec3::Up(), tilted},           // the 3D angle, not 45 seen from above
+        {Vec3::Forward(), {-1, 1, 1}, Vec3::Up(), -tilted},
+        {Vec3::Forward(), Vec3::Up(), Vec3::Up(), 90},              // cross has no part along the axis: +
+        {Vec3::Forward(), Vec3::Back(), Vec3::Up(), 180},           // opposite: cross is zero, so +
+        {Vec3::Up(), Vec3::Forward(), Vec3::Right(), 90},           // another axis
+        {{2, 0, 0}, {5, 0, 0}, Vec3::Up(), 0},
+        {Vec3::Zero(), Vec3::Right(), Vec3::Up(), 0},               // near-zero vectors have no angle
+        {Vec3::Forward(), {0, 0, 1e-6f}, Vec3::Up(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from=(" << c.from.x << "," << c.from.y << "," << c.from.z
+                                        << ") to=(" << c.to.x << "," << c.to.y << "," << c.to.z << ") axis=("
+                                        << c.axis.x << "," << c.axis.y << "," << c.axis.z << ")");
+        EXPECT_NEAR(Vec3::SignedAngle(c.from, c.to, c.axis), c.expected, 1e-4f);
+    }
+}
+
+TEST(MathVec3Test, SignedAngleUndoesARotationAboutTheAxis) {
+    // Turning a vector square to the axis by d degrees gives back d, for the whole circle.
+    const Vec3 axes[] = {Vec3::Up(), Vec3::Right(), Vec3(1, 2, -3).Normalized()};
+    for (const Vec3 axis : axes) {
+        const Vec3 v = Vec3::ProjectOnPlane({0.3f, -0.5f, 0.8f}, axis) * 4.0f;
+        for (float d = -179.0f; d < 180.0f; d += 7.0f) {
+            SCOPED_TRACE(testing::Message() << "d=" << d << " axis=(" << axis.x << "," << axis.y << ","
+                                            << axis.z << ")");
+            EXPECT_NEAR(Vec3::SignedAngle(v, Quat::AngleAxis(d, axis) * v, axis), d, 1e-3f);
+        }
+    }
+}
+
 // ---- Quat --------------------------------------------------------------------------------------
 
 TEST(MathQuatTest, AngleAxisRotatesClockwiseAboutAxis) {
