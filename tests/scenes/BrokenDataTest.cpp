@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "[AICharacter._initialFatt]"},
                       Fault{"DanglingReference", "templates/Opponent.yaml", "_mesh: /Body", "_mesh: /Bodyy",
                             "[AICharacter._mesh]"},
-                      Fault{"WrongType", "templates/Opponent.yaml", "mass: 10", "mass: heavy",
+                      Fault{"WrongType", "templates/Opponent.yaml", "mass: 50", "mass: heavy",
                             "[Rigidbody.mass]"},
                       Fault{"UnknownMaterial", "templates/Opponent.yaml", "materials: [CharacterSkin]",
                             "materials: [CharacterSkim]", "[SkinnedMeshRenderer.materials]"}),
