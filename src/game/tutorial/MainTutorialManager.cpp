@@ -137,6 +137,13 @@ void MainTutorialManager::StartState(TutorialState state) {
         case TutorialState::SugarRush_WaitingForKillingEnemy:
             EnterSugarRushKilling();
             break;
+        case TutorialState::SugarRush_WaitingForPlayerEnter:
+            // A zone that is not there cannot be entered: its lesson passes.
+            if (!_sugarRushStartTrigger) StartState(TutorialState::SugarRush_WaitingForEatingFoods);
+            break;
+        case TutorialState::MainGame_WaitForPlayerCommingToTrigger:
+            if (!_mainGameStartTrigger) StartState(TutorialState::MainGame_Intro);
+            break;
         case TutorialState::MainGame_ShowLastUI:
             EnterLastUI();
             break;
@@ -197,7 +204,13 @@ void MainTutorialManager::EnterSugarRushKilling() {
 }
 
 void MainTutorialManager::EnterLastUI() {
-    if (TutorialView* view = _view.Get()) view->ShowItem(LastUIItem);
+    TutorialView* view = _view.Get();
+    if (!view || !view->BtnStart()) {
+        // No button to press: the level starts at once rather than leaving the player stopped.
+        OnBtnStartClick();
+        return;
+    }
+    view->ShowItem(LastUIItem);
     if (PlayerCharacter* player = PlayerCharacter::Instance()) player->SetCanMove(false);
     if (UIManager* ui = UIManager::Instance()) {
         if (RankingView* ranking = ui->RankingView.Get()) ranking->Show();

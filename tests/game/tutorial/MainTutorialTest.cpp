@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
@@ -117,11 +118,18 @@ constexpr const char* kAllLessons = R"(        _foodsToEat: [T1, T2]
 
 class Tutorial : public FoodArenaTest {
 protected:
-    void Setup(const std::string& tutorialFields = kAllLessons) {
+    // `drop` names fields of the tutorial's wiring to leave out.
+    void Setup(const std::string& tutorialFields = kAllLessons, const std::vector<std::string>& drop = {}) {
         AddFoodTemplates();
         AddTemplate(kLabel);
         const std::string labelled = "        _charUIPrefab: {template: TutLabel}\n";
         std::string objects = TutorialObjects(tutorialFields);
+        for (const std::string& field : drop) {
+            const size_t at = objects.find(field + ":");
+            ASSERT_NE(at, std::string::npos) << field;
+            const size_t lineStart = objects.rfind('\n', at) + 1;
+            objects.erase(lineStart, objects.find('\n', at) + 1 - lineStart);
+        }
         objects += FoodEntry("Apple", "T1", {10, 0.5f, 5}, "_isTutorialFood: true");
         objects += FoodEntry("Apple", "T2", {12, 0.5f, 5}, "_isTutorialFood: true");
         objects += FoodEntry("Apple", "Other", {14, 0.5f, 5}, "_isTutorialFood: true");
@@ -280,6 +288,16 @@ TEST_F(Tutorial, LessonsWithNothingLeftToDoPassAtOnce) {
     Touch("LastZone");
     host.Frame(0.02f);
     EXPECT_EQ(tutorial->State(), TS::MainGame_ShowLastUI) << "no third-part walls: the first frame";
+}
+
+TEST_F(Tutorial, MissingZonesAndButtonDoNotStopTheTutorial) {
+    Setup("        _foodsToEat: []\n", {"_sugarRushStartTrigger", "_mainGameStartTrigger", "_btnStart"});
+    ASSERT_GE(FramesUntil(TS::SugarRush_WaitingForEatingFoods), 0) << "no zone to enter: passed";
+    player->SetSugarRushFat(10000);
+    ASSERT_GE(FramesUntil(TS::Finished), 0) << "no zone, no walls, no button: the level starts";
+    EXPECT_TRUE(LevelController::Instance()->IsStarted());
+    EXPECT_TRUE(player->CanMove()) << "not left stopped";
+    EXPECT_EQ(DesignEvents("TutorialFinish"), 1);
 }
 
 }  // namespace
