@@ -11,8 +11,7 @@ std::string FoodArenaTest::Text(Vec3 v) {
     return buffer;
 }
 
-namespace {
-std::string FoodTemplate(std::string_view name, float fat, bool special) {
+std::string FoodArenaTest::FoodTemplateYaml(std::string_view name, float fat, bool special) {
     std::string y = "template: " + std::string(name) + "\nobject:\n  tag: Food\n";
     y += R"(  components:
     - type: SphereCollider
@@ -31,14 +30,9 @@ std::string FoodTemplate(std::string_view name, float fat, bool special) {
     y += "  children:\n    - name: Look\n";
     return y;
 }
-}  // namespace
 
-void FoodArenaTest::AddFoodTemplates() {
-    AddTemplate(FoodTemplate("Apple", 1, false));
-    AddTemplate(FoodTemplate("Pear", 2, false));
-    AddTemplate(FoodTemplate("Melon", 3, false));
-    AddTemplate(FoodTemplate("Cake", 1, true));
-    AddTemplate(R"(template: Carrier
+std::string FoodArenaTest::CarrierTemplateYaml() {
+    return R"(template: Carrier
 object:
   components:
     - type: Rigidbody
@@ -49,7 +43,15 @@ object:
       layer: Carrier
     - type: DroppedFoodHolder
       _rigid: .
-)");
+)";
+}
+
+void FoodArenaTest::AddFoodTemplates() {
+    AddTemplate(FoodTemplateYaml("Apple", 1, false));
+    AddTemplate(FoodTemplateYaml("Pear", 2, false));
+    AddTemplate(FoodTemplateYaml("Melon", 3, false));
+    AddTemplate(FoodTemplateYaml("Cake", 1, true));
+    AddTemplate(CarrierTemplateYaml());
 }
 
 std::string FoodArenaTest::LevelYaml(std::string_view objects, std::string_view normalFood,

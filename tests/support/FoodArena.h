@@ -10,13 +10,15 @@
 #include "support/GameScene.h"
 
 class FoodArenaTest : public GameSceneTest {
-protected:
-    // Normal food "Apple" (1 kg), "Pear" (2 kg) and "Melon" (3 kg), super food "Cake" (1 kg), and
-    // the carrier "Carrier" (mass 1, drag 2). Colliders are on the game's layers (Character, Food,
-    // Carrier, Ground, Wall) and the scene holds the game's table of layers that ignore each other.
-    void AddFoodTemplates();
+public:
+    // The texts, for benchmarks too. A food template (a trigger on layer Food relaying "Mouth"
+    // visits, not moving), and the carrier template "Carrier" (mass 1, drag 2, layer Carrier).
+    static std::string FoodTemplateYaml(std::string_view name, float fat, bool special);
+    static std::string CarrierTemplateYaml();
     // The scene text: the level objects, then `objects` (entries "  - ..."). `normalFood` names the
     // normal food templates ("Apple,Pear"); `levelFields` adds field lines to the level controller.
+    // Colliders are on the game's layers (Character, Food, Carrier, Ground, Wall) and the scene
+    // holds the game's table of layers that ignore each other.
     static std::string LevelYaml(std::string_view objects, std::string_view normalFood = "Apple",
                                  std::string_view levelFields = "");
     // A character floating just above the floor (its capsule never touches it, whatever its size)
@@ -31,11 +33,14 @@ protected:
     // A food made from a template, lying at `position`.
     static std::string FoodEntry(std::string_view templateName, std::string_view name, Vec3 position,
                                  std::string_view fields = "");
+    static std::string Text(Vec3 v);
 
+protected:
+    // Normal food "Apple" (1 kg), "Pear" (2 kg) and "Melon" (3 kg), super food "Cake" (1 kg), and
+    // the carrier.
+    void AddFoodTemplates();
     // Builds the scene and runs its first frame (names, fat, registration, the level armed).
     void BuildLevel(std::string_view yaml);
     // The player's first move starts the level.
     void StartLevel();
-
-    static std::string Text(Vec3 v);
 };
