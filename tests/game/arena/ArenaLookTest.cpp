@@ -189,6 +189,28 @@ TEST_F(ArenaLook, TheTutorialAndAnAreaWithoutWallsKeepTheScenesMaterials) {
     EXPECT_NE(Find<FightArea>("Bare"), nullptr) << "an empty wall list dresses nothing and does not wrap";
 }
 
+TEST_F(ArenaLook, ALevelLookDressesSixRenderersAndMakesTheTopWallSeeThrough) {
+    BuildLevel(LevelYaml(WalledArena({50, 1, 30}, 50) + R"(  - name: Background
+    components: [{type: MeshRenderer, materials: [Sky]}]
+  - name: Look
+    components:
+      - type: LevelLookApplier
+        levelLook: Candy
+        ground: Arena/Floor
+        topWall: Side/North
+        leftWall: EastSide/East
+        rightWall: EastSide/East
+        bottomWall: Side/South
+        background: Background
+)"));
+    EXPECT_EQ(Drawn("Floor")->Name(), "FloorB");
+    for (const char* wall : {"East", "North", "South"}) EXPECT_EQ(Drawn(wall)->Name(), "WallB") << wall;
+    EXPECT_EQ(Drawn("Background")->Name(), "Sky");
+    EXPECT_TRUE(Find<WallImpact>("North")->bottomWall);
+    EXPECT_FLOAT_EQ(Drawn("North")->GetFloat("_Opacity", -1), 0.05f) << "marked before the wall's first frame";
+    EXPECT_FALSE(Drawn("East")->Has("_Opacity"));
+}
+
 // ---- wall hits ------------------------------------------------------------------------------------
 
 class WallHits : public ArenaLook {

@@ -16,6 +16,7 @@
 #include "game/food/FoodCreationPoint.h"
 #include "game/food/LevelFoodManager.h"
 #include "platform/Physics.h"
+#include "platform/Scenes.h"
 #include "support/FoodArena.h"
 
 namespace {
@@ -175,6 +176,31 @@ TEST_F(Scenario, ACornerHitFlashesBothWallsButBouncesOnceAGuardPeriod) {
     // Two bounces from the two walls would cancel each other out; one sends it back hard.
     EXPECT_GT(Body(runner).Velocity().Length(), 60);
     EXPECT_TRUE(runner.IsOnReflectDelay() || Body(runner).Velocity().Length() > 60);
+}
+
+// The level scene goes while pieces are still in the air: nothing of the spill survives it.
+TEST_F(Scenario, ALevelChangeWithFoodInFlightLeavesNoFoodAndNoCarrier) {
+    const std::string yaml = LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -20}) +
+                                       FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, {{5, 0, 5}}));
+    host.Scenes().Register(7, "FoodArena", [&](Scene& scene) {
+        std::vector<LoadError> errors;
+        EXPECT_TRUE(loader.BuildSceneFromText(yaml, "FoodArena.yaml", scene, errors)) << ListErrors(errors);
+    });
+    SceneManager::LoadSceneAdditive(7);
+    Scene* level = SceneManager::GetSceneByIndex(7);
+    ASSERT_NE(level, nullptr);
+    SceneManager::SetActiveScene(level);
+    host.Frame(0.02f);
+    LevelFoodManager::Instance()->CreateDroppedFoodsForDamage({0, 1, 0}, {300, 0, 0}, 6, false);
+    host.PhysicsFrames(3);
+    ASSERT_EQ(FindObjectsOfType<DroppedFoodHolder>().size(), 6u);
+    SceneManager::SetActiveScene(host.World().DefaultScene());
+    SceneManager::UnloadSceneAsync(7);
+    host.Frames(5, 0.02f);
+    EXPECT_TRUE(FindObjectsOfType<DroppedFoodHolder>(true).empty());
+    EXPECT_TRUE(FindObjectsOfType<Food>(true).empty());
+    host.Frames(600, 0.02f);  // past every carrier's own end
+    EXPECT_TRUE(FindObjectsOfType<Food>(true).empty());
 }
 
 }  // namespace
