@@ -12,6 +12,7 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/food/FightArea.h"
 #include "game/food/Food.h"
+#include "game/food/FoodPrefabList.h"
 #include "game/food/LevelFoodManager.h"
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundRecorder.h"
@@ -161,6 +162,29 @@ TEST_F(Eating, FoodKeepsItsApparentSizeAsThePlayerGrows) {
     EXPECT_NEAR(apple->GetTransform().LocalScale().x, 1 + 1 / 4.2f, 1e-5);
     player->SetFat(0);
     EXPECT_NEAR(apple->GetTransform().LocalScale().y, 1, 1e-5);
+}
+
+TEST_F(Eating, TheRegistryListsEachFoodOnceAndForgetsOnlyWhatItHolds) {
+    BuildWith(FoodEntry("Apple", "A", {-20, 0, 0}) + FoodEntry("Pear", "B", {-30, 0, 0}));
+    LevelFoodManager* registry = LevelFoodManager::Instance();
+    Food* a = Find<Food>("A");
+    Food* b = Find<Food>("B");
+    ASSERT_EQ(registry->CurrentFoods().size(), 2u) << "every food registers at its creation";
+    registry->AddFoodToList(a);
+    EXPECT_EQ(registry->CurrentFoods().size(), 2u);
+    registry->RemoveFoodFromList(b);
+    registry->RemoveFoodFromList(b);
+    ASSERT_EQ(registry->CurrentFoods().size(), 1u);
+    EXPECT_EQ(registry->CurrentFoods()[0].Get(), a);
+    DestroyImmediate(&b->GetSceneObject());  // no longer listed: its own removal changes nothing
+    EXPECT_EQ(registry->CurrentFoods().size(), 1u);
+}
+
+TEST_F(Eating, AListOfOneTemplateAlwaysGivesIt) {
+    BuildWith("");
+    const FoodPrefabList* list = LevelFoodManager::Instance()->AllFoodPrefabsList.Get();
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(list->GetRandomNormalFood()->GetSceneObject().Name(), "Apple");
+    EXPECT_EQ(list->GetRandomSuperFood()->GetSceneObject().Name(), "Cake");
 }
 
 // ---- wandering ------------------------------------------------------------------------------------
