@@ -6,6 +6,7 @@
 
 #include "WindowFixture.h"
 #include "game/characters/PlayerCharacter.h"
+#include "platform/Animation.h"
 #include "platform/Scenes.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -38,6 +39,9 @@ TEST_F(WindowPlay, TheLevelPlaysWithKeysAndShowsArenaCharactersAndTexts) {
     EXPECT_GT(end.x - start.x, 1.0f) << "D steers to the right (world +x)";
     EXPECT_GT(end.z - start.z, 0.5f) << "W steers up the screen (world +z)";
 
+    const Animator* animator = player->GetSceneObject().GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentStateName(), "IdleRun") << "the pose graph runs";
     const FrameCapture frame = window->Capture();
     Keep(frame, "level");
     EXPECT_GT(DistinctColours(frame), 200) << "a lit, textured scene, not a flat clear";
