@@ -28,34 +28,23 @@ protected:
     void SetUp() override {
         std::filesystem::copy(BR_DATA_DIR, data, std::filesystem::copy_options::recursive);
     }
-    // The level's arena as the scene the game starts in, so the bot plays from the first frame.
-    void StartInTheArena() {
-        std::stringstream level;
-        level << std::ifstream(data / "scenes" / "Level.yaml").rdbuf();
-        std::string text = level.str();
-        text.replace(text.find("index: 2"), 8, "index: 0");
-        std::filesystem::remove(data / "scenes" / "Tutorial.yaml");
-        std::filesystem::remove(data / "scenes" / "Level.yaml");
-        std::ofstream(data / "scenes" / "Main.yaml", std::ios::trunc) << text;
-    }
-
     TempDir dir;
     std::filesystem::path data = dir / "data";
     const std::string replay = (dir / "run.replay").string();
 };
 
+// From a fresh start: the tutorial and the first level, in the same order and with the same
+// results, fat and times.
 TEST_F(RecordReplay, ASeedGivesTheSameRunAndARecordingPlaysBackTheSame) {
-    StartInTheArena();
-    const CommandResult first = Play("--autoplay --frames 400 --seed 7 --record " + replay, "a");
+    const CommandResult first = Play("--autoplay --levels 2 --seed 7 --record " + replay, "a");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    ASSERT_TRUE(first.Says("end: player at")) << first.output;
-    const CommandResult second = Play("--autoplay --frames 400 --seed 7", "b");
+    ASSERT_TRUE(first.Says("level 0: ") && first.Says("level 1: ")) << first.output;
+    const CommandResult second = Play("--autoplay --levels 2 --seed 7", "b");
     EXPECT_EQ(Report(second), Report(first));
     const CommandResult replayed =
         RunCommand(std::string(BR_APP_PATH) + " --game-data " + data.string() + " --replay " + replay);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(Report(replayed), Report(first));
-    EXPECT_TRUE(replayed.Says("ran 400 frames")) << replayed.output;
 }
 
 TEST_F(RecordReplay, ARecordingOfOtherGameDataSaysSoAndDoesNotPlay) {
