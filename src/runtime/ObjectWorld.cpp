@@ -163,20 +163,25 @@ void ObjectWorld::ActiveInHierarchyChanged(SceneObject& root, bool active) {
         CreatePendingIn(root);
         return;
     }
-    // Everything under root that was active (its own active flag set) goes inactive.
-    std::vector<const SceneObject*> affected;
-    std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
-        if (&o != &root && !o._activeSelf) return;
-        affected.push_back(&o);
-        for (Transform* child : o._transform->Children()) collect(child->GetSceneObject());
-    };
-    collect(root);
-    for (const SceneObject* o : affected)
-        for (auto& c : o->_components) {
+    // Everything under root that was active (its own active flag set) goes inactive. The list is
+    // a reused buffer (hiding a view every frame allocates nothing); a handler that deactivates
+    // more appends after this call's stretch and trims back to it, so indices stay valid.
+    const size_t start = _deactivating.size();
+    CollectDeactivated(root, root);
+    const size_t end = _deactivating.size();
+    for (size_t i = start; i < end; ++i)
+        for (auto& c : _deactivating[i]->_components) {
             if (!c->_created || c->_destroyed) continue;
             StopRoutines(*c);
             c->OnActiveInHierarchyChanged(false);
         }
+    _deactivating.resize(start);
+}
+
+void ObjectWorld::CollectDeactivated(const SceneObject& object, const SceneObject& root) {
+    if (&object != &root && !object._activeSelf) return;
+    _deactivating.push_back(&object);
+    for (Transform* child : object._transform->Children()) CollectDeactivated(child->GetSceneObject(), root);
 }
 
 void ObjectWorld::OnActiveSelfChanged(SceneObject& object, bool wasActiveInHierarchy) {

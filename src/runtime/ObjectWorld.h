@@ -104,6 +104,7 @@ private:
     void CreatePendingIn(SceneObject& root);
     void FlushCreations();
     void ActiveInHierarchyChanged(SceneObject& root, bool active);
+    void CollectDeactivated(const SceneObject& object, const SceneObject& root);
     void MergePendingSteps();
     template <class Step>
     void RunStep(Step step);
@@ -127,6 +128,7 @@ private:
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
     std::vector<Component*> _awaitingCreation;
+    std::vector<const SceneObject*> _deactivating;  // scratch of ActiveInHierarchyChanged
     int _batchDepth = 0;
     uint64_t _nextSequence = 1;
 
