@@ -80,6 +80,8 @@ private:
     friend class SceneObject;
     friend struct ComponentAccess;
     friend class ContactTracker;  // delivers contact reports
+    template <class C>
+    friend struct ContactHandlers;
     void ScheduleCall(std::function<void()> call, float delay, const char* name);
 
     SceneObject* _sceneObject = nullptr;
@@ -89,5 +91,6 @@ private:
     bool _created = false;
     bool _started = false;
     bool _destroyed = false;
-    bool _steps = true;  // false for components that take no steps (transforms)
+    bool _steps = true;          // false for components that take no steps (transforms)
+    bool _hearsContacts = true;  // false for types that override no contact or trigger handler
 };

@@ -81,6 +81,7 @@ struct TypeInfo {
     std::vector<ComponentCheck> checks;  // base class checks first
     int executionOrder = 0;
     bool takesSteps = true;
+    bool takesContacts = true;  // overrides a contact or trigger handler
     std::function<std::unique_ptr<Component>()> create;
 
     const FieldInfo* FindField(std::string_view fieldName) const {
@@ -114,9 +115,41 @@ const TypeInfo& TypeInfoOf() {
     return *info;
 }
 
+// Whether a component type overrides any of the contact and trigger handlers, so that the physics
+// can pass over objects that would hear nothing. A handler the check cannot see (one declared
+// protected in the type) counts as overridden; one it sees resolve to Component's own does not.
+template <class C>
+struct ContactHandlers {
+    template <class F>
+    static constexpr bool Inherited(F) {
+        return std::is_same_v<F, void (Component::*)(const ContactReport&)> ||
+               std::is_same_v<F, void (Component::*)(SceneObject&)>;
+    }
+#define BR_CONTACT_HANDLER_CHECK(Handler)                  \
+    template <class T>                                     \
+    static constexpr bool Handler(int) requires requires { \
+        &T::Handler;                                       \
+    }                                                      \
+    { return !Inherited(&T::Handler); }                    \
+    template <class T>                                     \
+    static constexpr bool Handler(...) {                   \
+        return true;                                       \
+    }
+    BR_CONTACT_HANDLER_CHECK(OnContactBegin)
+    BR_CONTACT_HANDLER_CHECK(OnContactPersist)
+    BR_CONTACT_HANDLER_CHECK(OnContactEnd)
+    BR_CONTACT_HANDLER_CHECK(OnTriggerEnter)
+    BR_CONTACT_HANDLER_CHECK(OnTriggerStay)
+    BR_CONTACT_HANDLER_CHECK(OnTriggerLeave)
+#undef BR_CONTACT_HANDLER_CHECK
+    static constexpr bool value = OnContactBegin<C>(0) || OnContactPersist<C>(0) || OnContactEnd<C>(0) ||
+                                  OnTriggerEnter<C>(0) || OnTriggerStay<C>(0) || OnTriggerLeave<C>(0);
+};
+
 template <class C>
 void BuildTypeInfo(TypeInfo& info) {
     info.type = std::type_index(typeid(C));
+    info.takesContacts = ContactHandlers<C>::value;
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
     TypeBuilder<C> builder(info);
     C::Describe(builder);

@@ -11,6 +11,7 @@
 class Transform final : public Component {
 public:
     Transform();
+    ~Transform() override;
 
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
@@ -54,6 +55,7 @@ public:
 private:
     friend class SceneObject;
     friend class ObjectWorld;
+    friend class TransformChanges;
     void Touch();
     void DetachFromParent();
 
@@ -63,4 +65,6 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _version = 0;
+    bool _watched = false;  // its changes are recorded (see TransformChanges)
+    bool _recorded = false;
 };

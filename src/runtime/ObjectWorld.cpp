@@ -91,11 +91,15 @@ SceneObject* ObjectWorld::NewObject(std::string name, Transform* parent) {
 
 void ObjectWorld::OnComponentAttached(Component& c) {
     c._sequence = _nextSequence++;
-    if (dynamic_cast<Transform*>(&c)) c._steps = false;  // placement only, no steps
+    if (dynamic_cast<Transform*>(&c)) {
+        c._steps = false;  // placement only, no steps
+        c._hearsContacts = false;
+    }
     if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(c)))) {
         c._typeInfo = info;
         c._executionOrder = info->executionOrder;
         if (!info->takesSteps) c._steps = false;  // the frame loop need not visit it at all
+        c._hearsContacts = info->takesContacts;
     }
     if (c._steps) _pendingSteps.push_back(&c);
     _lookupDirty = true;

@@ -5,6 +5,7 @@
 
 #include "platform/SceneObject.h"
 #include "runtime/ObjectWorld.h"
+#include "runtime/TransformChanges.h"
 
 namespace {
 uint64_t g_versionClock = 0;
@@ -14,8 +15,13 @@ Transform::Transform() {
     _version = ++g_versionClock;
 }
 
+Transform::~Transform() {
+    if (_recorded) TransformChanges::Forget(*this);
+}
+
 void Transform::Touch() {
     _version = ++g_versionClock;
+    if (_watched && !_recorded) TransformChanges::Record(*this);
 }
 
 uint64_t Transform::WorldVersion() const {

@@ -165,8 +165,13 @@ void BodyProxy::Configure(Vec3 gravity) {
     _body->setAngularFactor(ToBullet(_owner.AngularLock()));
     UpdateMass();
     const bool useGravity = _owner._useGravity && !_kinematic;
-    const int bodyFlags = _body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    _body->setFlags(useGravity ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    int bodyFlags =
+        _body->getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    if (!useGravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    // A body that turns about one axis at most has no gyroscopic effect to work out.
+    const Vec3 turns = _owner.AngularLock();
+    if (turns.x + turns.y + turns.z > 1) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    _body->setFlags(bodyFlags);
     _body->setGravity(useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
     _body->setLinearVelocity(_body->getLinearVelocity() * _body->getLinearFactor());
     _body->setAngularVelocity(_body->getAngularVelocity() * _body->getAngularFactor());

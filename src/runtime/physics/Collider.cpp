@@ -4,6 +4,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "runtime/TransformChanges.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/ColliderProxy.h"
 #include "runtime/physics/PhysicsWorld.h"
@@ -41,6 +42,7 @@ void Collider::OnActiveInHierarchyChanged(bool active) {
 void Collider::OnTransformParentChanged() {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world || !_proxy) return;
+    TransformChanges::Watch(GetTransform());  // its new parents move it too
     const BodyProxy* linked = _proxy->Body();
     const Rigidbody* now = GetSceneObject().GetComponentInParent<Rigidbody>();
     if ((linked ? &linked->Owner() : nullptr) == now) return;

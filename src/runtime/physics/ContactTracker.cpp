@@ -100,8 +100,17 @@ void ContactTracker::Report(Phase phase, const Pair& pair) {
     Tell(*pair.b, *pair.a, phase, pair, true);
 }
 
+// Most colliders (food, walls) sit on objects whose components hear no contacts.
+bool ContactTracker::Hears(const SceneObject& object) {
+    for (const auto& c : object.Components())
+        if (c->_hearsContacts) return true;
+    return false;
+}
+
 void ContactTracker::Tell(ColliderProxy& receiver, ColliderProxy& other, Phase phase, const Pair& pair,
                           bool flip) {
+    SceneObject& object = receiver.Owner()->GetSceneObject();
+    if (!Hears(object)) return;
     _report.thisCollider = receiver.Owner();
     _report.otherCollider = other.Owner();
     _report.other = &other.Owner()->GetSceneObject();
@@ -115,7 +124,6 @@ void ContactTracker::Tell(ColliderProxy& receiver, ColliderProxy& other, Phase p
         }
         _report.pointCount = static_cast<int>(count);
     }
-    SceneObject& object = receiver.Owner()->GetSceneObject();
     // Indexed, not iterated: a handler may add components to its own object.
     const auto& components = object.Components();
     for (size_t k = 0; k < components.size(); ++k) {

@@ -41,6 +41,7 @@ private:
     void Diff();
     void Report(Phase phase, const Pair& pair);
     void Tell(ColliderProxy& receiver, ColliderProxy& other, Phase phase, const Pair& pair, bool flip);
+    static bool Hears(const SceneObject& object);
     static void Deliver(Component& c, Phase phase, bool trigger, const ContactReport& report);
 
     std::vector<Entry> _entries;

@@ -8,8 +8,10 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "runtime/TransformChanges.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/BulletMath.h"
+#include "runtime/physics/CapsuleBoxAlgorithm.h"
 #include "runtime/physics/ColliderProxy.h"
 #include "runtime/physics/EngineAllocations.h"
 
@@ -56,7 +58,11 @@ bool Leaving(const Collider& collider) {
 }  // namespace
 
 struct PhysicsWorld::Engine {
+    Engine() { CapsuleBoxAlgorithm::Register(dispatcher, capsuleBox, boxCapsule); }
+
     PairFilter filter;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox{false};
+    CapsuleBoxAlgorithm::CreateFunc boxCapsule{true};
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -92,6 +98,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& b : _bodies) b->Owner()._proxy = nullptr;
     _bodies.clear();
     _retired.clear();
+    TransformChanges::Clear();
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
     g_current = nullptr;
@@ -126,19 +133,32 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         b->ApplyDrag(dt);
         b->Pull();
     }
+    // What changed since the sync is the bodies' own moves, which their colliders already follow.
+    TransformChanges::Clear();
     _contacts.Update(*World().getDispatcher());
     FreeRetired();
 }
 
+// Only colliders at or below a transform that changed since the last step can have moved.
 void PhysicsWorld::SyncColliders() {
     btDiscreteDynamicsWorld& world = World();
-    for (auto& c : _colliders) {
-        if (c->IsAttached()) {
-            c->Sync(world, false);
-        } else if (!Leaving(*c->Owner())) {
-            c->Attach(FindBodyFor(*c->Owner()), world);  // outlived a body that left
-        }
-    }
+    std::erase_if(_unattached, [&](ColliderProxy* c) {
+        if (Leaving(*c->Owner())) return false;
+        c->Attach(FindBodyFor(*c->Owner()), world);  // outlived a body that left
+        return true;
+    });
+    const std::vector<Transform*>& changed = TransformChanges::Changed();
+    for (size_t i = 0; i < changed.size(); ++i) SyncBelow(*changed[i]);
+    TransformChanges::Clear();
+}
+
+void PhysicsWorld::SyncBelow(const Transform& transform) {
+    for (const auto& component : transform.GetSceneObject().Components())
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get());
+            collider && collider->_proxy)
+            collider->_proxy->Sync(World(), false);
+    for (const Transform* child : transform.Children())
+        if (TransformChanges::IsWatched(*child)) SyncBelow(*child);
 }
 
 void PhysicsWorld::FreeRetired() {
@@ -166,7 +186,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     btDiscreteDynamicsWorld& world = World();
     for (ColliderProxy* c : attached) {
         c->Detach(world);
-        if (!Leaving(*c->Owner())) c->Attach(FindBodyFor(*c->Owner()), world);
+        if (Leaving(*c->Owner())) {
+            _unattached.push_back(c);  // joins again if it outlives its way out
+        } else {
+            c->Attach(FindBodyFor(*c->Owner()), world);
+        }
     }
     std::erase_if(_bodies, [&](const std::unique_ptr<BodyProxy>& b) { return b.get() == proxy; });
 }
@@ -202,6 +226,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider._proxy) return;
     auto proxy = std::make_unique<ColliderProxy>(collider, ++_nextColliderId);
     proxy->SetLayerBit(_layers.Bit(collider.Layer()));
+    TransformChanges::Watch(collider.GetTransform());
     collider._proxy = proxy.get();
     proxy->SetListIndex(_colliders.size());
     proxy->Attach(FindBodyFor(collider), World());
@@ -212,6 +237,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderProxy* proxy = collider._proxy;
     if (!proxy) return;
     collider._proxy = nullptr;
+    std::erase(_unattached, proxy);
     proxy->Detach(World());
     proxy->Retire(_step);
     const size_t index = proxy->ListIndex();

@@ -54,6 +54,7 @@ private:
     BodyProxy* FindBodyFor(const Collider& collider) const;
     void AdoptColliders(BodyProxy& body);
     void SyncColliders();
+    void SyncBelow(const Transform& transform);
     void Reattach(ColliderProxy& proxy);
     // Pairs of every engine object are formed again under the current layer table.
     void RefilterAll();
@@ -63,6 +64,7 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;
     std::vector<std::unique_ptr<ColliderProxy>> _retired;  // freed once no pair can name them
+    std::vector<ColliderProxy*> _unattached;               // left by their body on their way out
     LayerTable _layers;
     ContactTracker _contacts;
     Vec3 _gravity{0.0f, -9.81f, 0.0f};

@@ -153,6 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"NoTurn", {false, false, false}, {true, true, true}, {1, 2 + kFallOneStep, 3}, {0, 0, 0}}),
     CaseName());
 
+// A box of 1 x 2 x 3 m tumbling freely: its spin wanders, while its angular momentum in the world
+// stays put. (Bodies that may turn about one axis only are spared this work; one that may turn
+// freely must not be.)
+TEST_F(BodyMotion, AFreelyTumblingBodyKeepsItsAngularMomentum) {
+    SceneObject* o = SceneObject::Create("Box");
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetAngularDrag(0.0f);
+    o->AddComponent<BoxCollider>()->SetSize({1, 2, 3});
+    const Vec3 inertia = Vec3{4 + 9, 1 + 9, 1 + 4} * (1.0f / 12);  // mass 1
+    const auto momentum = [&] {
+        const Quat r = o->GetTransform().Rotation();
+        const Vec3 local = r.Inverse() * body->AngularVelocity();
+        return r * Vec3::Scale(inertia, local);
+    };
+    const Vec3 spin{1, 2, 0.5f};
+    body->SetAngularVelocity(spin);
+    const Vec3 start = momentum();
+    host.PhysicsFrames(100);
+    EXPECT_GT((body->AngularVelocity() - spin).Length(), 0.2f);
+    EXPECT_LT((momentum() - start).Length(), 0.02f * start.Length());
+}
+
 TEST_F(BodyMotion, ABodyMovedByGameCodeGoesOnFromThereAtItsSpeed) {
     const Made m = MakeSphereBody("Body", {0, 0, 0});
     m.body->SetVelocity({1, 0, 0});

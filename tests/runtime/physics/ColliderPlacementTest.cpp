@@ -1,6 +1,8 @@
 // Where colliders are: scale, centre, rotation, static colliders moved by code, child colliders.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PhysicsScene.h"
 
 namespace physics_test {
@@ -159,6 +161,67 @@ TEST_F(ColliderPlacement, AColliderMovedOutFromUnderItsBodyStaysBehindAndOneMove
     host.PhysicsFrames(10);
     EXPECT_NEAR(rider.collider->WorldBounds().center.x - before.x, 1.0f, 0.05f)
         << "it moves with the body now";
+}
+
+// A static trigger three levels down, at (10, 0, 0), and a move somewhere above it that brings it
+// onto a ball at the origin. The trigger is made at the root and then put under Mid, so moves of
+// its new parents reach the engine only if re-parenting keeps track of them.
+struct FollowCase {
+    const char* name;
+    void (*move)(Transform& root, Transform& mid, Transform& zone);
+};
+
+void PrintTo(const FollowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StaticFollows : public PhysicsTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(StaticFollows, WhicheverTransformAboveItMoved) {
+    SceneObject* root = SceneObject::Create("Root");
+    root->GetTransform().SetPosition({5, 0, 0});
+    SceneObject* mid = SceneObject::Create("Mid", &root->GetTransform());
+    const Made zone = MakeStaticSphere("Zone", {10, 0, 0}, 0.25f, true);
+    zone.object->GetTransform().SetParent(&mid->GetTransform(), true);
+    const Made ball = MakeSphereBody("Ball", {0, 0, 0}, 1.0f);
+    host.PhysicsFrames(2);
+    ASSERT_TRUE(ball.probe->heard.empty());
+
+    GetParam().move(root->GetTransform(), mid->GetTransform(), zone.object->GetTransform());
+    host.PhysicsFrames(1);
+    EXPECT_EQ(ball.probe->Count("enter"), 1);
+    EXPECT_EQ(zone.probe->Count("enter"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, StaticFollows,
+                         ::testing::Values(FollowCase{"Itself",
+                                                      [](Transform&, Transform&, Transform& zone) {
+                                                          zone.SetPosition({0, 0, 0});
+                                                      }},
+                                           FollowCase{"Parent",
+                                                      [](Transform&, Transform& mid, Transform&) {
+                                                          mid.SetLocalPosition({-10, 0, 0});
+                                                      }},
+                                           FollowCase{"RootTurned",
+                                                      [](Transform& root, Transform&, Transform&) {
+                                                          root.SetRotation(Quat::Euler(0, 180, 0));
+                                                      }},
+                                           FollowCase{"RootScaled",
+                                                      [](Transform& root, Transform&, Transform&) {
+                                                          root.SetPosition({0, 0, 0});
+                                                          root.SetLocalScale({0.05f, 0.05f, 0.05f});
+                                                      }}),
+                         CaseName());
+
+TEST_F(ColliderPlacement, AColliderMovedAndDestroyedBeforeTheStepIsGone) {
+    const Made wall = MakeStaticBox("Wall", {10, 0, 0}, {1, 4, 4});
+    const Made ball = MakeSphereBody("Ball", {0, 0, 0}, 0.5f);
+    host.PhysicsFrames(1);
+    wall.object->GetTransform().SetPosition({0, 0, 0});
+    DestroyImmediate(wall.object);
+    host.PhysicsFrames(2);
+    EXPECT_TRUE(ball.probe->heard.empty());
+    EXPECT_EQ(ball.body->Velocity(), Vec3::Zero());
 }
 
 }  // namespace

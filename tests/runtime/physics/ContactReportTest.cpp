@@ -321,5 +321,42 @@ TEST_F(ContactReports, BodiesWithSeveralCollidersReportTheCollidersThatTouch) {
     EXPECT_GT(b.car.body->Velocity().z, 0.1f);  // A's bumper pushed B's whole body
 }
 
+// Reports go only to objects with a component that overrides a handler; the check must see every
+// way of overriding one, or reports would be lost.
+class NoHandlers : public Component {
+public:
+    static void Describe(TypeBuilder<NoHandlers>&) {}
+};
+class PublicHandler : public Component {
+public:
+    static void Describe(TypeBuilder<PublicHandler>&) {}
+    void OnTriggerLeave(SceneObject&) override {}
+};
+class PrivateHandler : public Component {
+public:
+    static void Describe(TypeBuilder<PrivateHandler>&) {}
+
+private:
+    void OnContactEnd(const ContactReport&) override {}
+};
+class InheritedHandler final : public PublicHandler {
+public:
+    static void Describe(TypeBuilder<InheritedHandler>&) {}
+};
+REGISTER_COMPONENT(NoHandlers);
+REGISTER_COMPONENT(PublicHandler);
+REGISTER_COMPONENT(PrivateHandler);
+REGISTER_COMPONENT(InheritedHandler);
+
+TEST(ContactListeners, AreTheTypesThatOverrideAHandler) {
+    EXPECT_FALSE(TypeInfoOf<NoHandlers>().takesContacts);
+    EXPECT_FALSE(TypeInfoOf<SphereCollider>().takesContacts);
+    EXPECT_FALSE(TypeInfoOf<Rigidbody>().takesContacts);
+    EXPECT_TRUE(TypeInfoOf<PublicHandler>().takesContacts);
+    EXPECT_TRUE(TypeInfoOf<PrivateHandler>().takesContacts);
+    EXPECT_TRUE(TypeInfoOf<InheritedHandler>().takesContacts);
+    EXPECT_TRUE(TypeInfoOf<ContactProbe>().takesContacts);
+}
+
 }  // namespace
 }  // namespace physics_test
