@@ -1,9 +1,13 @@
 #include "runtime/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -63,18 +67,31 @@ private:
     sqlite3_stmt* _statement;
 };
 
-// Another user of the file or a failing disk: the file itself may be fine, so it stays in place.
-bool IsPassingTrouble(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-            return true;
-        default:
-            return false;
+// Damage in the file itself, as SQLite reports it: the one reason to move a file aside. Anything
+// else (permissions, locks, a full disk, a read-only file system) says nothing bad about the
+// progress inside, so such a file stays where it is.
+bool IsCorrupt(int code) {
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+bool IsWriteRefusal(int code) {
+    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+}
+
+// "file:/path?immutable=1", with every byte of the path that a URI could misread escaped.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
     }
+    return uri + "?immutable=1";
 }
 
 std::string TimeStamp() {
@@ -100,6 +117,7 @@ struct SqliteStore::Connection {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* lookup = nullptr;
     sqlite3_stmt* exists = nullptr;
+    bool readOnly = false;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -117,34 +135,50 @@ struct SqliteStore::Connection {
     };
 
     // Opens the file as the store, after proving that an existing one is a healthy store of ours.
-    static std::unique_ptr<Connection> Open(const fs::path& file, Problem& problem) {
-        if (fs::exists(file) && !Check(file, problem)) return nullptr;
+    // Null when it cannot be written, with the reason in `problem`.
+    static std::unique_ptr<Connection> OpenForWriting(const fs::path& file, Problem& problem) {
+        if (fs::exists(file) && !Reader(file, problem)) return nullptr;
         std::unique_ptr<Connection> connection =
-            Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
-        const bool ready = connection &&
-                           connection->ExpectFirstRow("PRAGMA journal_mode = WAL", "wal", problem) &&
+            Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+        if (!connection) return nullptr;
+        // SQLite quietly opens a write-protected file read-only.
+        if (sqlite3_db_readonly(connection->db, "main") == 1) {
+            problem = {SQLITE_READONLY, "the file is write-protected"};
+            return nullptr;
+        }
+        const bool ready = connection->UseWriteAheadLog(file, problem) &&
                            connection->Exec("PRAGMA synchronous = FULL", problem) &&
                            connection->Exec(kCreateTable, problem) && connection->PrepareStatements(problem);
         return ready ? std::move(connection) : nullptr;
     }
 
-    // Looks through a read-only connection, which leaves a bad file and its journal exactly as they
-    // are for moving aside (closing a writer would fold or delete the journal). A file without our
-    // table yet is fine; a table that our statements do not compile against is not.
-    static bool Check(const fs::path& file, Problem& problem) {
+    // A read-only connection, which leaves a bad file and its journal exactly as they are for
+    // moving aside (closing a writer would fold or delete the journal). A file without our table
+    // yet reads as empty; a table that our statements do not compile against is not ours.
+    static std::unique_ptr<Connection> Reader(const fs::path& file, Problem& problem) {
         if (!fs::is_regular_file(file)) {
             problem = {SQLITE_CANTOPEN, "not a regular file"};
-            return false;
+            return nullptr;
         }
-        const std::unique_ptr<Connection> connection = Connect(file, SQLITE_OPEN_READONLY, problem);
-        if (!connection || !connection->ExpectFirstRow("PRAGMA integrity_check", "ok", problem)) return false;
+        std::unique_ptr<Connection> connection = Connect(file.string(), SQLITE_OPEN_READONLY, problem);
+        bool checked = connection && connection->ExpectFirstRow("PRAGMA integrity_check", "ok", problem);
+        // A log-journalled file in a folder we cannot write: its index cannot be made beside it, but
+        // nobody else can write the file that way either, so it is read as it stands.
+        if (!checked && IsWriteRefusal(problem.code)) {
+            connection = Connect(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
+            checked = connection && connection->ExpectFirstRow("PRAGMA integrity_check", "ok", problem);
+        }
+        if (!checked) return nullptr;
         bool hasTable = false;
-        return connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'",
-                                  hasTable, problem) &&
-               (!hasTable || connection->PrepareStatements(problem));
+        const bool readable =
+            connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'",
+                               hasTable, problem) &&
+            (!hasTable || connection->PrepareReads(problem));
+        connection->readOnly = true;
+        return readable ? std::move(connection) : nullptr;
     }
 
-    static std::unique_ptr<Connection> Connect(const fs::path& file, int flags, Problem& problem) {
+    static std::unique_ptr<Connection> Connect(const std::string& file, int flags, Problem& problem) {
         auto connection = std::make_unique<Connection>();
         const int code = sqlite3_open_v2(file.c_str(), &connection->db, flags, nullptr);
         if (code != SQLITE_OK) {
@@ -157,8 +191,26 @@ struct SqliteStore::Connection {
     }
 
     bool PrepareStatements(Problem& problem) {
-        return Prepare(kUpsertSql, &upsert, problem) && Prepare(kLookupSql, &lookup, problem) &&
-               Prepare(kExistsSql, &exists, problem);
+        return Prepare(kUpsertSql, &upsert, problem) && PrepareReads(problem);
+    }
+    bool PrepareReads(Problem& problem) {
+        return Prepare(kLookupSql, &lookup, problem) && Prepare(kExistsSql, &exists, problem);
+    }
+
+    // Each write is committed either way; the log only keeps readers and a writer out of each
+    // other's way, so a file that keeps its older journal mode is still used.
+    bool UseWriteAheadLog(const fs::path& file, Problem& problem) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &statement, nullptr) != SQLITE_OK)
+            return Fail(problem);
+        const int step = sqlite3_step(statement);
+        const auto* mode = step == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
+        const std::string granted = mode ? reinterpret_cast<const char*>(mode) : "";
+        sqlite3_finalize(statement);
+        if (step != SQLITE_ROW) return Fail(problem);
+        if (granted != "wal")
+            Log::Warning("store: " + file.string() + " keeps its journal mode '" + granted + "'");
+        return true;
     }
 
     bool HasRow(const char* sql, bool& has, Problem& problem) const {
@@ -216,6 +268,7 @@ struct SqliteStore::Connection {
     // Hands the value column to read when key holds a value of this kind; otherwise def.
     template <class T, class Read>
     T Lookup(std::string_view key, std::string_view kind, T def, const Read& read) const {
+        if (!lookup) return def;  // a read-only file without our table yet
         const StatementUse use(lookup);
         if (BindText(lookup, 1, key) != SQLITE_OK || BindText(lookup, 2, kind) != SQLITE_OK) return def;
         const int step = sqlite3_step(lookup);
@@ -226,6 +279,7 @@ struct SqliteStore::Connection {
     }
 
     bool HasKey(std::string_view key) const {
+        if (!exists) return false;
         const StatementUse use(exists);
         if (BindText(exists, 1, key) != SQLITE_OK) return false;
         const int step = sqlite3_step(exists);
@@ -241,9 +295,11 @@ SqliteStore::~SqliteStore() {
     if (installedStore == this) installedStore = nullptr;
 }
 
-bool SqliteStore::Open(const fs::path& dir) {
+bool SqliteStore::Open(const fs::path& dir, Access access) {
     Close();
     _filePath = dir / kFileName;
+    _access = access;
+    if (access == Access::ReadOnly) return OpenReadOnly("");
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) {
@@ -252,18 +308,35 @@ bool SqliteStore::Open(const fs::path& dir) {
         return false;
     }
     Connection::Problem problem;
-    _connection = Connection::Open(_filePath, problem);
+    _connection = Connection::OpenForWriting(_filePath, problem);
     if (_connection) return true;
-    if (!fs::exists(_filePath) || IsPassingTrouble(problem.code)) {
-        Log::Error("store: cannot open " + _filePath.string() + " (" + problem.text +
+    if (IsCorrupt(problem.code)) return ReplaceCorruptFile(problem.text);
+    if (!fs::exists(_filePath)) {
+        Log::Error("store: cannot create " + _filePath.string() + " (" + problem.text +
                    "); progress will not be saved");
         return false;
     }
-    return ReplaceUnusableFile(problem.text);
+    return OpenReadOnly(problem.text);
+}
+
+// Progress stays visible where the file can be read; the file itself is never touched.
+bool SqliteStore::OpenReadOnly(const std::string& whyNotWritable) {
+    Connection::Problem problem;
+    _connection = Connection::Reader(_filePath, problem);
+    if (_connection) {
+        if (_access == Access::ReadWrite)
+            Log::Warning("store: cannot write " + _filePath.string() + " (" + whyNotWritable +
+                         "); progress is read from it but nothing is saved this run");
+        return true;
+    }
+    if (_access == Access::ReadOnly && !fs::exists(_filePath)) return false;  // nothing saved yet
+    Log::Error("store: cannot use " + _filePath.string() + " (" + problem.text +
+               "); it is left as it is, and progress is not read or saved this run");
+    return false;
 }
 
 // Keeps the bad file (and its journal) for a look later, and starts an empty store in its place.
-bool SqliteStore::ReplaceUnusableFile(const std::string& problem) {
+bool SqliteStore::ReplaceCorruptFile(const std::string& problem) {
     const fs::path aside = AsideName(_filePath);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const fs::path from = _filePath.string() + suffix;
@@ -272,20 +345,44 @@ bool SqliteStore::ReplaceUnusableFile(const std::string& problem) {
         if (!fs::exists(from, error)) continue;
         fs::rename(from, to, error);
         if (error) {
-            Log::Error("store: " + _filePath.string() + " is unusable (" + problem +
+            Log::Error("store: " + _filePath.string() + " is corrupt (" + problem +
                        ") and could not be moved to " + to.string() + " (" + error.message() +
                        "); progress will not be saved");
             return false;
         }
     }
-    Log::Warning("store: " + _filePath.string() + " was unusable (" + problem + "); moved it to " +
+    Log::Warning("store: " + _filePath.string() + " was corrupt (" + problem + "); moved it to " +
                  aside.string() + " and starting from defaults");
     Connection::Problem retry;
-    _connection = Connection::Open(_filePath, retry);
+    _connection = Connection::OpenForWriting(_filePath, retry);
     if (!_connection)
         Log::Error("store: cannot start a fresh " + _filePath.string() + " (" + retry.text +
                    "); progress will not be saved");
     return _connection != nullptr;
+}
+
+std::string SqliteStore::PrepareDirectory(const fs::path& dir) {
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (error) return error.message();
+    if (!fs::is_directory(dir)) return "not a directory";
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+bool SqliteStore::IsWritable() const {
+    return _connection && !_connection->readOnly;
+}
+
+// Playing without saving was the player's choice, said once at the start; otherwise every lost
+// write is logged.
+bool SqliteStore::RefuseWrite(std::string_view key) const {
+    if (_access == Access::ReadOnly) return false;
+    if (_connection)
+        Log::Error("store: " + _filePath.string() + " is read-only; " + Quoted(key) + " not saved");
+    else
+        Log::Error("store: not open; " + Quoted(key) + " not saved");
+    return false;
 }
 
 void SqliteStore::Close() {
@@ -293,30 +390,21 @@ void SqliteStore::Close() {
 }
 
 bool SqliteStore::SetInt(std::string_view key, int value) {
-    if (!_connection) {
-        Log::Error("store: not open; " + Quoted(key) + " not saved");
-        return false;
-    }
+    if (!IsWritable()) return RefuseWrite(key);
     return _connection->Write(
         key, kKindInt, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_int64(s, index, value); });
 }
 
 // SQLite turns a NaN into NULL on its own; a NULL float reads back as NaN.
 bool SqliteStore::SetFloat(std::string_view key, float value) {
-    if (!_connection) {
-        Log::Error("store: not open; " + Quoted(key) + " not saved");
-        return false;
-    }
+    if (!IsWritable()) return RefuseWrite(key);
     return _connection->Write(key, kKindFloat, [value](sqlite3_stmt* s, int index) {
         return std::isnan(value) ? sqlite3_bind_null(s, index) : sqlite3_bind_double(s, index, value);
     });
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
-    if (!_connection) {
-        Log::Error("store: not open; " + Quoted(key) + " not saved");
-        return false;
-    }
+    if (!IsWritable()) return RefuseWrite(key);
     return _connection->Write(key, kKindString,
                               [value](sqlite3_stmt* s, int index) { return BindText(s, index, value); });
 }

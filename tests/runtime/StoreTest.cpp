@@ -4,14 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "StoreFiles.h"
 #include "platform/Store.h"
 #include "runtime/LogCapture.h"
 #include "runtime/SqliteStore.h"
@@ -20,65 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A second, independent connection to the file, to see what really reached it.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK)
-            ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(_db);
-    }
-    ~RawDb() { sqlite3_close(_db); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-            ADD_FAILURE() << sql << ": " << error;
-        sqlite3_free(error);
-    }
-
-    // The first column of every row, as text.
-    std::vector<std::string> Column(const std::string& sql) {
-        std::vector<std::string> rows;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(_db);
-            return rows;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            rows.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<fs::path> AsideFiles(const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("store.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-            found.push_back(entry.path());
-    }
-    return found;
-}
 
 class StoreTest : public testing::Test {
 protected:
@@ -319,12 +259,43 @@ TEST_P(StoreDamageTest, UnusableFileIsMovedAsideAndPlayStartsFromDefaults) {
     EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, StoreDamageTest,
-    testing::Values(Damage{"Garbage", Garbage}, Damage{"GarbageWithStaleJournal", GarbageWithStaleJournal},
-                    Damage{"ForeignSchema", ForeignSchema},
-                    Damage{"DirectoryInItsPlace", DirectoryInItsPlace}, Damage{"DamagedPage", DamagedPage}),
-    [](const testing::TestParamInfo<Damage>& damage) { return std::string(damage.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, StoreDamageTest,
+                         testing::Values(Damage{"Garbage", Garbage},
+                                         Damage{"GarbageWithStaleJournal", GarbageWithStaleJournal},
+                                         Damage{"DamagedPage", DamagedPage}),
+                         [](const testing::TestParamInfo<Damage>& damage) {
+                             return std::string(damage.param.name);
+                         });
+
+// Not a store of ours, yet nothing SQLite calls damage: perhaps another program's file. It is left
+// exactly where and as it is, and the game plays from defaults without saving.
+class ForeignFileTest : public testing::TestWithParam<Damage> {};
+
+TEST_P(ForeignFileTest, IsLeftInPlaceAndUnusedWithAClearError) {
+    const TempDir dir;
+    const fs::path file = dir / "store.sqlite3";
+    GetParam().apply(file);
+    const std::string original = fs::is_regular_file(file) ? ReadBytes(file) : "";
+
+    LogCapture log;
+    SqliteStore store;
+    EXPECT_FALSE(store.Open(dir.Path()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << "the message names the file";
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    EXPECT_TRUE(fs::exists(file));
+    if (fs::is_regular_file(file)) {
+        EXPECT_TRUE(ReadBytes(file) == original) << "the file was changed";
+    }
+    EXPECT_EQ(store.GetInt("CurHatIndex", 4), 4);
+    EXPECT_FALSE(store.SetInt("CurHatIndex", 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest,
+                         testing::Values(Damage{"ForeignSchema", ForeignSchema},
+                                         Damage{"DirectoryInItsPlace", DirectoryInItsPlace}),
+                         [](const testing::TestParamInfo<Damage>& damage) {
+                             return std::string(damage.param.name);
+                         });
 
 // The journal of a bad file goes with it: replayed into the fresh store it would bring the damage
 // (or a stranger's values) back.

@@ -1,0 +1,134 @@
+// A healthy store that the game may not write, or may not read, keeps the player's progress: it is
+// read where it can be, never moved aside, never changed. Permissions only hold for a user without
+// root's powers, so those cases run as one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "StoreFiles.h"
+#include "runtime/LogCapture.h"
+#include "runtime/SqliteStore.h"
+#include "support/PlainUser.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSavedHat = 3;
+
+// A store the player has played with: a hat and a tutorial passed.
+void SaveProgress(const fs::path& dir) {
+    SqliteStore store;
+    store.Open(dir);
+    store.SetInt("CurHatIndex", kSavedHat);
+    store.SetInt("IsTutorialDone", 1);
+}
+
+// What opening the store in `dir` looked like, in one line a test can compare whole.
+std::string OpenAndLook(const fs::path& dir, SqliteStore::Access access = SqliteStore::Access::ReadWrite) {
+    LogCapture log;
+    SqliteStore store;
+    const bool open = store.Open(dir, access);
+    const int hat = store.GetInt("CurHatIndex", 0);
+    const bool saved = store.SetInt("CurHatIndex", kSavedHat + 1);
+    const bool refusalLogged = log.Contains(LogLevel::Error, "'CurHatIndex' not saved");
+    const bool fileNamed = log.Contains(LogLevel::Warning, (dir / "store.sqlite3").string()) ||
+                           log.Contains(LogLevel::Error, (dir / "store.sqlite3").string());
+    return "open=" + std::to_string(open) + " writable=" + std::to_string(store.IsWritable()) +
+           " hat=" + std::to_string(hat) + " saved=" + std::to_string(saved) +
+           " refusalLogged=" + std::to_string(refusalLogged) + " fileNamed=" + std::to_string(fileNamed);
+}
+
+struct Lock {
+    const char* label;
+    void (*prepare)(const fs::path& dir);  // run as the plain user, on a store with progress in it
+    const char* seen;                      // what OpenAndLook then sees
+};
+
+void WriteProtectFile(const fs::path& dir) {
+    chmod((dir / "store.sqlite3").c_str(), 0444);
+}
+
+// A file last written with the rollback journal, as older stores were.
+void WriteProtectRollbackJournalFile(const fs::path& dir) {
+    {
+        RawDb raw(dir / "store.sqlite3");
+        raw.Exec("PRAGMA journal_mode = DELETE");
+    }
+    WriteProtectFile(dir);
+}
+
+void HideFile(const fs::path& dir) {
+    chmod((dir / "store.sqlite3").c_str(), 0);
+}
+
+void WriteProtectFolder(const fs::path& dir) {
+    chmod(dir.c_str(), 0555);
+}
+
+class LockedStoreTest : public testing::TestWithParam<Lock> {
+protected:
+    void SetUp() override {
+        if (const std::string why = PlainUser::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+        PlainUser::Own(_dir.Path());
+    }
+    void TearDown() override { chmod(_dir.Path().c_str(), 0755); }  // so the folder can be removed
+
+    TempDir _dir;
+};
+
+TEST_P(LockedStoreTest, KeepsTheFileAndItsProgress) {
+    const fs::path dir = _dir.Path();
+    std::string bytesBefore;
+    const std::string seen = PlainUser::Run([&] {
+        SaveProgress(dir);
+        bytesBefore = ReadBytes(dir / "store.sqlite3");  // only the child's copy changes here
+        GetParam().prepare(dir);
+        return OpenAndLook(dir);
+    });
+    EXPECT_EQ(seen, GetParam().seen);
+    ASSERT_TRUE(fs::is_regular_file(dir / "store.sqlite3")) << "the store was moved";
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    chmod((dir / "store.sqlite3").c_str(), 0644);
+    SqliteStore after;
+    ASSERT_TRUE(after.Open(dir));
+    EXPECT_EQ(after.GetInt("CurHatIndex", 0), kSavedHat) << "the progress was lost";
+}
+
+// Readable: the progress shows and each lost write is reported. Unreadable: nothing is used, and
+// the message names the file.
+constexpr Lock kLocks[] = {
+    {"WriteProtectedFile", WriteProtectFile, "open=1 writable=0 hat=3 saved=0 refusalLogged=1 fileNamed=1"},
+    {"WriteProtectedFileWithRollbackJournal", WriteProtectRollbackJournalFile,
+     "open=1 writable=0 hat=3 saved=0 refusalLogged=1 fileNamed=1"},
+    {"UnreadableFile", HideFile, "open=0 writable=0 hat=0 saved=0 refusalLogged=1 fileNamed=1"},
+    {"WriteProtectedFolder", WriteProtectFolder,
+     "open=1 writable=0 hat=3 saved=0 refusalLogged=1 fileNamed=1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, LockedStoreTest, testing::ValuesIn(kLocks),
+                         [](const testing::TestParamInfo<Lock>& lock) {
+                             return std::string(lock.param.label);
+                         });
+
+// Playing without saving reads what there is and changes nothing, not even by creating files.
+TEST(StoreWithoutSavingTest, ReadsTheProgressAndRefusesWritesQuietly) {
+    const TempDir dir;
+    SaveProgress(dir.Path());
+    const std::string bytes = ReadBytes(dir / "store.sqlite3");
+    EXPECT_EQ(OpenAndLook(dir.Path(), SqliteStore::Access::ReadOnly),
+              "open=1 writable=0 hat=3 saved=0 refusalLogged=0 fileNamed=0");
+    EXPECT_TRUE(ReadBytes(dir / "store.sqlite3") == bytes);
+}
+
+TEST(StoreWithoutSavingTest, CreatesNothingWhereThereIsNoStore) {
+    const TempDir dir;
+    const fs::path missing = dir / "not-yet";
+    EXPECT_EQ(OpenAndLook(missing, SqliteStore::Access::ReadOnly),
+              "open=0 writable=0 hat=0 saved=0 refusalLogged=0 fileNamed=0");
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace
