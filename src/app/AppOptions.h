@@ -21,4 +21,5 @@ struct AppOptions {
     std::filesystem::path record;      // empty: no recording
     std::filesystem::path replay;      // empty: no replay
     std::filesystem::path screenshot;  // empty: none; else a PNG of the window after the last frame
+    bool noSave = false;
 };

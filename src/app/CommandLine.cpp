@@ -24,6 +24,8 @@ constexpr Option kOptions[] = {
      [](AppOptions& o, const Value& v) { o.seed = v.number; return std::string(); }},
     {"--data-dir", "", Kind::Path, "DIR", "keep progress and analytics in DIR (default: the user's data folder)",
      [](AppOptions& o, const Value& v) { o.userData = v.text; return std::string(); }},
+    {"--no-save", "", Kind::None, "", "play without saving progress (what was saved is still shown)",
+     [](AppOptions& o, const Value&) { o.noSave = true; return std::string(); }},
     {"--game-data", "", Kind::Path, "DIR", "the scenes and templates to play (default: the built-in data/)",
      [](AppOptions& o, const Value& v) { o.gameData = v.text; return std::string(); }},
     {"--autoplay", "", Kind::None, "", "a bot plays through the touch screen (eats, flees, rams, presses buttons)",

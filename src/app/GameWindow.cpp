@@ -143,13 +143,16 @@ void GameWindow::SetSize(int width, int height) {
     SDL_SetWindowSize(_window, width, height);
 }
 
-WindowRun RunInWindow(Host& host, int maxFrames, const std::filesystem::path& screenshot) {
+WindowRun RunInWindow(Host& host, int maxFrames, const std::filesystem::path& screenshot,
+                      const std::function<bool()>& stop) {
     WindowOptions options;
     options.screenshotFolder = host.DataDirectory();
     GameWindow window(host, options);
     if (!window.Open()) return WindowRun::NoWindow;
-    for (int frame = 0; !window.QuitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame)
+    for (int frame = 0; !window.QuitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame) {
         window.Frame();
+        if (stop && stop()) break;
+    }
     if (!screenshot.empty() && !window.SaveScreenshot(screenshot)) return WindowRun::ScreenshotFailed;
     return WindowRun::Closed;
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,7 @@ private:
 
 enum class WindowRun { NoWindow, Closed, ScreenshotFailed };
 
-// The executable's window loop: frames until the window closes (or `maxFrames`, when not -1),
-// then the screenshot if one was asked for.
-WindowRun RunInWindow(Host& host, int maxFrames, const std::filesystem::path& screenshot = {});
+// The executable's window loop: frames until the window closes (or `maxFrames`, when not -1, or
+// `stop` answers true after a frame), then the screenshot if one was asked for.
+WindowRun RunInWindow(Host& host, int maxFrames, const std::filesystem::path& screenshot = {},
+                      const std::function<bool()>& stop = {});

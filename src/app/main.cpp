@@ -10,11 +10,13 @@
 #include "app/GameWindow.h"
 #include "app/headless/PlaySession.h"
 #include "runtime/Host.h"
+#include "runtime/SqliteStore.h"
 #include "runtime/data/DataLoader.h"
 
 namespace {
 
 constexpr int kDefaultScreenshotFrames = 60;
+constexpr int kExitFailure = 1;
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -22,10 +24,35 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// Progress that could not be kept is refused at the start, not found missing later; --no-save
+// plays on knowingly.
+bool CheckDataDirectory(const std::filesystem::path& chosen, bool noSave) {
+    const std::filesystem::path dir = chosen.empty() ? SqliteStore::DefaultDirectory() : chosen;
+    if (noSave) {
+        std::fprintf(stderr, "belly-rumble: --no-save: progress is not saved this run\n");
+        return true;
+    }
+    const std::string problem = SqliteStore::PrepareDirectory(dir);
+    if (problem.empty()) return true;
+    std::fprintf(stderr,
+                 "belly-rumble: cannot keep progress in %s (%s); choose another folder with --data-dir, "
+                 "or play without saving with --no-save\n",
+                 dir.c_str(), problem.c_str());
+    return false;
+}
+
+int ReportFailedScenes(const DataLoader& loader) {
+    for (const std::string& scene : loader.FailedScenes())
+        std::fprintf(stderr, "belly-rumble: scene '%s' could not be built (see above)\n", scene.c_str());
+    return kExitFailure;
+}
+
 int Play(const AppOptions& app) {
     PlaySession session(app);
     HostOptions options;
-    if (!session.Prepare(options)) return 1;
+    if (!session.Prepare(options)) return kExitFailure;
+    options.saveProgress = !app.noSave;
+    if (!CheckDataDirectory(options.dataDirectory, app.noSave)) return kExitFailure;
     Host host(options);
 
     DataLoader loader(app.gameData);
@@ -34,14 +61,18 @@ int Play(const AppOptions& app) {
     if (!loaded || !host.Scenes().Has(0)) {
         std::fprintf(stderr, "belly-rumble: the game data in %s has problems (see above)\n",
                      app.gameData.c_str());
-        return 1;
+        return kExitFailure;
     }
+    // A scene that does not build leaves the game without its objects: the run ends there.
+    const auto failed = [&loader] { return !loader.FailedScenes().empty(); };
     session.Started();
     host.Scenes().LoadAdditive(0);
+    if (failed()) return ReportFailedScenes(loader);
     if (!app.headless && !app.autoplay && !session.IsReplay() && HasDisplay()) {
         const int frames = app.frames < 0 && !app.screenshot.empty() ? kDefaultScreenshotFrames : app.frames;
-        const WindowRun run = RunInWindow(host, frames, app.screenshot);
-        if (run == WindowRun::ScreenshotFailed) return 1;
+        const WindowRun run = RunInWindow(host, frames, app.screenshot, failed);
+        if (failed()) return ReportFailedScenes(loader);
+        if (run == WindowRun::ScreenshotFailed) return kExitFailure;
         if (run == WindowRun::Closed) {
             std::printf("belly-rumble: window closed after %llu frames\n",
                         static_cast<unsigned long long>(host.FrameCount()));
@@ -51,9 +82,11 @@ int Play(const AppOptions& app) {
     }
     if (!app.screenshot.empty()) {
         std::fprintf(stderr, "belly-rumble: --screenshot needs a window (a display, without --headless)\n");
-        return 1;
+        return kExitFailure;
     }
-    return session.RunHeadless(host) ? 0 : 1;
+    const bool ok = session.RunHeadless(host, failed);
+    if (failed()) return ReportFailedScenes(loader);
+    return ok ? 0 : kExitFailure;
 }
 
 }  // namespace

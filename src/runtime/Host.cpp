@@ -23,12 +23,21 @@ Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) 
     g_host = this;
     _services = std::make_unique<Services>();
     if (_options.seed) RandomSource::Seed(*_options.seed);
-    if (_options.openStore && _services->store.Open(DataDirectory())) SqliteStore::Install(&_services->store);
+    if (_options.openStore) OpenStore();
     _systems = RuntimeSystems::MakeAll();
-    // Analytics lines go beside the store; tests that skip the store keep them in memory only.
-    if (_options.openStore)
+    // Analytics lines go beside the store; runs that skip or only read it keep them in memory.
+    if (_options.openStore && _options.saveProgress)
         if (auto* analytics = System<AnalyticsSink>())
             analytics->OpenFile(DataDirectory() / AnalyticsSink::kFileName);
+}
+
+// Without saving, the store is installed even when there is nothing to read, so the game's writes
+// are refused quietly instead of each one being reported.
+void Host::OpenStore() {
+    using Access = SqliteStore::Access;
+    const Access access = _options.saveProgress ? Access::ReadWrite : Access::ReadOnly;
+    if (_services->store.Open(DataDirectory(), access) || access == Access::ReadOnly)
+        SqliteStore::Install(&_services->store);
 }
 
 Host::~Host() {

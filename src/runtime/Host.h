@@ -15,6 +15,8 @@ struct HostOptions {
     std::filesystem::path dataDirectory;
     // Open the persistent store (tests that don't touch it may skip it).
     bool openStore = true;
+    // False: play without saving (the store is only read, analytics stay in memory).
+    bool saveProgress = true;
     // Seeds the global random generator for a reproducible run.
     std::optional<uint64_t> seed;
 
@@ -63,6 +65,8 @@ public:
     uint64_t FrameCount() const { return _frameCount; }
 
 private:
+    void OpenStore();
+
     HostOptions _options;
     ObjectWorld _world;
     SceneList _scenes;

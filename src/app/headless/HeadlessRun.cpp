@@ -30,7 +30,7 @@ HeadlessRun::HeadlessRun(Host& host, HeadlessSettings settings)
 HeadlessRun::~HeadlessRun() = default;
 
 bool HeadlessRun::Finished() const {
-    if (_stuck) return true;
+    if (_stuck || (_settings.stop && _settings.stop())) return true;
     if (_settings.frames >= 0 && _framesRun >= static_cast<uint64_t>(_settings.frames)) return true;
     if (_settings.replay && _framesRun >= _settings.replay->frames.size()) return true;
     if (!_settings.replay && _settings.levels >= 0 && static_cast<int>(_results.size()) >= _settings.levels)

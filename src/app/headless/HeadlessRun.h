@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,7 @@ struct HeadlessSettings {
     const ReplayFile* replay = nullptr;  // feed this instead of the bot; ends with its frames
     ReplayFile* record = nullptr;        // keep what was fed, frame by frame
     FILE* progress = nullptr;            // a line of progress now and then (none when null)
+    std::function<bool()> stop;          // ends the run after a frame where it answers true
 };
 
 class HeadlessRun {

@@ -73,7 +73,7 @@ void PlaySession::Started() {
             if (Store::HasKey(key)) _record->progress.emplace_back(key, Store::GetInt(key, 0));
 }
 
-bool PlaySession::RunHeadless(Host& host) {
+bool PlaySession::RunHeadless(Host& host, const std::function<bool()>& stop) {
     HeadlessSettings settings;
     settings.autoplay = _app.autoplay;
     settings.levels = _app.levels;
@@ -83,8 +83,10 @@ bool PlaySession::RunHeadless(Host& host) {
     settings.replay = _replay ? &*_replay : nullptr;
     settings.record = _record ? &*_record : nullptr;
     settings.progress = settings.autoplay ? stderr : nullptr;
+    settings.stop = stop;
     HeadlessRun run(host, settings);
     const bool ok = run.Run(stdout);
+    if (stop && stop()) return false;
     std::printf("belly-rumble: ran %llu frames headless\n", static_cast<unsigned long long>(run.FramesRun()));
     if (_record) {
         std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/AppOptions.h"
@@ -23,8 +24,9 @@ public:
     // With the host up and before the main scene loads: the replay's progress goes into the store,
     // or the recording notes the progress the run starts from.
     void Started();
-    // Plays headless until the options' limits; false when the run got stuck or could not save.
-    bool RunHeadless(Host& host);
+    // Plays headless until the options' limits, or until `stop` answers true after a frame; false
+    // when the run got stuck or could not save. A stopped run says nothing of its own.
+    bool RunHeadless(Host& host, const std::function<bool()>& stop = {});
 
     bool IsReplay() const { return _replay.has_value(); }
 

@@ -88,11 +88,12 @@ bool DataLoader::RegisterScene(SceneList& list, const fs::path& file, std::vecto
     }
     indices.push_back(value);
     owners.push_back(parsed->Name());
-    list.Register(value, name->scalar, [dataDir = _dataDir, file](Scene& scene) {
+    list.Register(value, name->scalar, [dataDir = _dataDir, file, failed = _failedScenes](Scene& scene) {
         std::vector<LoadError> problems;
-        if (!DataLoader(dataDir).BuildScene(file, scene, problems))
-            Log::Error("scene '" + scene.Name() + "' was left empty: its file has " +
-                       std::to_string(problems.size()) + " problem(s)");
+        if (DataLoader(dataDir).BuildScene(file, scene, problems)) return;
+        Log::Error("scene '" + scene.Name() + "' was left empty: its file has " +
+                   std::to_string(problems.size()) + " problem(s)");
+        failed->push_back(scene.Name());
     });
     return true;
 }

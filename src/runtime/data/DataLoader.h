@@ -25,8 +25,11 @@ public:
     // Assets first, then templates (in any order among themselves: they are built on first use).
     bool LoadAssetsAndTemplates(std::vector<LoadError>& errors);
     // One scene list entry per scene file, by its index, that builds the file when the scene
-    // loads. A build that fails logs its problems and leaves the scene empty.
+    // loads. A build that fails logs its problems, leaves the scene empty and is noted in
+    // FailedScenes().
     bool RegisterScenes(SceneList& list, std::vector<LoadError>& errors);
+    // The names of the registered scenes whose build has failed so far, in the order they failed.
+    const std::vector<std::string>& FailedScenes() const { return *_failedScenes; }
     bool BuildScene(const std::filesystem::path& file, Scene& into, std::vector<LoadError>& errors);
 
     bool BuildSceneFromText(std::string_view yaml, std::string fileName, Scene& into,
@@ -44,4 +47,6 @@ private:
 
     std::filesystem::path _dataDir;
     std::unique_ptr<DataLibrary> _library;
+    // Shared with the scene list's builders, which may outlive this loader.
+    std::shared_ptr<std::vector<std::string>> _failedScenes = std::make_shared<std::vector<std::string>>();
 };
