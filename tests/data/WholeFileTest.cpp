@@ -180,8 +180,12 @@ TEST_F(LoaderTest, ScenesRegisterByTheirIndexAndADuplicateIndexIsReported) {
 TEST_F(LoaderTest, ASceneThatFailsWhenLoadedLogsItsProblemsAndStaysEmpty) {
     Write(dir / "data/scenes/Level.yaml",
           "scene: Level\nindex: 3\nobjects:\n  - name: A\n    components: [{type: TestPrat}]\n");
+    Write(dir / "data/scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: GameManager\n");
     ASSERT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << "registering reads only the name and index";
+    host.Scenes().LoadAdditive(0);
+    EXPECT_TRUE(loader.FailedScenes().empty());
     host.Scenes().LoadAdditive(3);
+    EXPECT_EQ(loader.FailedScenes(), std::vector<std::string>{"Level"}) << "the executable ends the run on it";
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "data/scenes/Level.yaml:5:25: Level/A [TestPrat]: unknown component type"));
     ASSERT_NE(host.Scenes().Loaded(3), nullptr);
