@@ -1,7 +1,9 @@
 #pragma once
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -167,6 +169,32 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 namespace FieldParse {
+std::string Shortest(double v);  // "3.40282e+38"
+
+// Whether a finite double lies within what T can hold (an integer type: after dropping a
+// fraction; a float type: without becoming infinite).
+template <class T>
+bool FitsIn(double v) {
+    if constexpr (std::is_integral_v<T>) {
+        // Both bounds are powers of two (or zero), exact as doubles.
+        constexpr double below = static_cast<double>(std::numeric_limits<T>::min());
+        constexpr double above = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
+        return v >= below && v < above;
+    } else {
+        return std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
+    }
+}
+template <class T>
+std::string RangeOf() {
+    if constexpr (std::is_integral_v<T>)
+        return std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    else
+        return "at most " + Shortest(static_cast<double>(std::numeric_limits<T>::max())) + " either way";
+}
+// The first number in n (or one level inside it) that no float can hold; null when there is none.
+const DataNode* BeyondFloat(const DataNode& n);
+
 bool Number(const DataNode& n, double& out);
 bool Bool(const DataNode& n, bool& out);
 bool Floats(const DataNode& n, float* out, int count, std::initializer_list<const char*> keys);
@@ -181,8 +209,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             ctx.Error(n, "expected " + TypeName() + ", got " + n.Describe());
             return false;
         }
+        // Checked before any conversion: a value the type cannot hold has no defined conversion.
+        if (!FieldParse::FitsIn<T>(v)) {
+            ctx.Error(n, "value " + n.scalar + " is out of range for " +
+                             (std::is_integral_v<T> ? "an integer" : "a float") + " (" +
+                             FieldParse::RangeOf<T>() + ")");
+            return false;
+        }
         if constexpr (std::is_integral_v<T>) {
-            if (v != static_cast<double>(static_cast<long long>(v))) {
+            if (v != std::trunc(v)) {
                 ctx.Error(n, "expected an integer, got " + n.Describe());
                 return false;
             }
@@ -236,7 +271,11 @@ struct FloatTupleCodec {
                      const char* what) {
         float values[N] = {};
         if (!FieldParse::Floats(n, values, N, keys)) {
-            ctx.Error(n, std::string("expected ") + what + ", got " + n.Describe());
+            if (const DataNode* beyond = FieldParse::BeyondFloat(n))
+                ctx.Error(*beyond, "value " + beyond->scalar + " is out of range for a float (" +
+                                       FieldParse::RangeOf<float>() + ")");
+            else
+                ctx.Error(n, std::string("expected ") + what + ", got " + n.Describe());
             return false;
         }
         std::memcpy(&out, values, sizeof(values));

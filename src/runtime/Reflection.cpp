@@ -1,6 +1,7 @@
 #include "platform/Reflection.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -80,12 +81,28 @@ bool FieldParse::Bool(const DataNode& n, bool& out) {
     return false;
 }
 
+std::string FieldParse::Shortest(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+const DataNode* FieldParse::BeyondFloat(const DataNode& n) {
+    double v = 0;
+    if (Number(n, v)) return FitsIn<float>(v) ? nullptr : &n;
+    for (const DataNode& item : n.items)
+        if (Number(item, v) && !FitsIn<float>(v)) return &item;
+    for (const auto& [key, item] : n.entries)
+        if (Number(item, v) && !FitsIn<float>(v)) return &item;
+    return nullptr;
+}
+
 bool FieldParse::Floats(const DataNode& n, float* out, int count, std::initializer_list<const char*> keys) {
     double v = 0;
     if (n.IsList()) {
         if (static_cast<int>(n.items.size()) != count) return false;
         for (int i = 0; i < count; ++i) {
-            if (!Number(n.items[static_cast<size_t>(i)], v)) return false;
+            if (!Number(n.items[static_cast<size_t>(i)], v) || !FitsIn<float>(v)) return false;
             out[i] = static_cast<float>(v);
         }
         return true;
@@ -94,13 +111,13 @@ bool FieldParse::Floats(const DataNode& n, float* out, int count, std::initializ
         int i = 0;
         for (const char* key : keys) {
             const DataNode* item = n.Find(key);
-            if (!item || !Number(*item, v)) return false;
+            if (!item || !Number(*item, v) || !FitsIn<float>(v)) return false;
             out[i++] = static_cast<float>(v);
         }
         return static_cast<int>(n.entries.size()) == count;
     }
     // A single number for a vector means the same value on every axis (a uniform scale).
-    if (Number(n, v)) {
+    if (Number(n, v) && FitsIn<float>(v)) {
         for (int i = 0; i < count; ++i) out[i] = static_cast<float>(v);
         return count > 1;
     }
@@ -124,13 +141,18 @@ bool FieldCodec<Rgba>::Load(Rgba& out, const DataNode& n, LoadContext& ctx, cons
         bool ok = true;
         for (size_t i = 0; i < n.items.size(); ++i) {
             double d = 0;
-            ok = ok && FieldParse::Number(n.items[i], d);
-            v[i] = static_cast<float>(d);
+            ok = ok && FieldParse::Number(n.items[i], d) && FieldParse::FitsIn<float>(d);
+            v[i] = ok ? static_cast<float>(d) : 0.0f;
         }
         if (ok) {
             out = Rgba(v[0], v[1], v[2], v[3]);
             return true;
         }
+    }
+    if (const DataNode* beyond = FieldParse::BeyondFloat(n)) {
+        ctx.Error(*beyond, "value " + beyond->scalar + " is out of range for a float (" +
+                               FieldParse::RangeOf<float>() + ")");
+        return false;
     }
     ctx.Error(n, "expected a colour [r, g, b, a] or \"#RRGGBB\", got " + n.Describe());
     return false;

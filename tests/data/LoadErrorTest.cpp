@@ -122,6 +122,51 @@ const BadFile kBadFiles[] = {
      "scene: Level\nindex: -1\nobjects: []\n",
      "data/scenes/Level.yaml:2:8: ", "out of range"},
 
+    // Numbers the field's type cannot hold: never converted, never infinite.
+    {"IntegerBeyondItsType", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        count: 99999999999\n",
+     "data/scenes/Level.yaml:6:16: Level/Player [TestPart.count]: ",
+     "value 99999999999 is out of range for an integer (-2147483648 to 2147483647)"},
+    {"HugeExponentForAnInteger", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        count: 1e300\n",
+     "data/scenes/Level.yaml:6:16: Level/Player [TestPart.count]: ", "value 1e300 is out of range for an integer"},
+    {"FloatBeyondItsType", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        speed: 3.5e38\n",
+     "data/scenes/Level.yaml:6:16: Level/Player [TestPart.speed]: ", "value 3.5e38 is out of range for a float"},
+    {"NegativeFloatBeyondItsType", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        speed: -1e39\n",
+     "data/scenes/Level.yaml:6:16: Level/Player [TestPart.speed]: ", "value -1e39 is out of range for a float"},
+    {"VectorPartBeyondAFloat", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        offset: [0, 1e39, 0]\n",
+     "data/scenes/Level.yaml:6:21: Level/Player [TestPart.offset]: ", "value 1e39 is out of range for a float"},
+    {"ColourPartBeyondAFloat", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        tint: [1, 0, 4e38]\n",
+     "data/scenes/Level.yaml:6:22: Level/Player [TestPart.tint]: ", "value 4e38 is out of range for a float"},
+    {"UniformScaleBeyondAFloat", FileKind::Scene,
+     "scene: Level\nobjects:\n  - name: Player\n    scale: 1e40\n",
+     "data/scenes/Level.yaml:4:12: Level/Player [scale]: ", "value 1e40 is out of range for a float"},
+    {"SceneIndexBeyondAnInteger", FileKind::Scene,
+     "scene: Level\nindex: 99999999999\nobjects: []\n",
+     "data/scenes/Level.yaml:2:8: ", "value 99999999999 is out of range for an integer"},
+    // Aliases: one inside its own anchor would be copied out forever.
+    {"AliasInsideItsOwnAnchor", FileKind::Scene,
+     "scene: Level\nobjects: &o [{name: A, children: *o}]\n",
+     "data/scenes/Level.yaml:2:24: ", "this alias refers to a node that contains it"},
+    {"AliasInsideItsOwnAnchorInAList", FileKind::Template,
+     "template: Food\nobject:\n  name: Food\n  children: &c\n    - name: Leaf\n      children:\n        - {name: Inner, children: *c}\n",
+     "data/templates/Food.yaml:7:", "this alias refers to a node that contains it"},
+    {"AliasFanOut", FileKind::Scene,
+     "scene: Level\nx0: &a0 [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]\n"
+     "x1: &a1 [*a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0]\n"
+     "x2: &a2 [*a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1]\n"
+     "x3: &a3 [*a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2]\n"
+     "x4: &a4 [*a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3]\n"
+     "x5: &a5 [*a4, *a4, *a4, *a4, *a4, *a4, *a4, *a4, *a4, *a4]\n"
+     "x6: &a6 [*a5, *a5, *a5, *a5, *a5, *a5, *a5, *a5, *a5, *a5]\n"
+     "x7: &a7 [*a6, *a6, *a6, *a6, *a6, *a6, *a6, *a6, *a6, *a6]\n"
+     "objects: []\n",
+     "data/scenes/Level.yaml:", "expands to more than 200000 values once its aliases are copied out"},
+
     {"TemplatePathToNothing", FileKind::Template,
      "template: Food\nobject:\n  components:\n    - type: TestPart\n      target: /Bodyy\n  children:\n    - name: Body\n",
      "data/templates/Food.yaml:5:15: Food [TestPart.target]: ", "no object at path '/Bodyy'"},

@@ -83,6 +83,11 @@ bool AnimationDataReader::Number(const DataNode& node, float& out) {
         Error(node, "expected a number, got " + node.Describe());
         return false;
     }
+    if (!FieldParse::FitsIn<float>(v)) {
+        Error(node,
+              "value " + node.scalar + " is out of range for a float (" + FieldParse::RangeOf<float>() + ")");
+        return false;
+    }
     out = static_cast<float>(v);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "runtime/data/DataLibrary.h"
 
+#include <algorithm>
+
 #include "platform/Assets.h"
 #include "platform/Data.h"
 #include "runtime/data/AssetKinds.h"
@@ -105,7 +107,9 @@ DataLibrary::PendingAsset* DataLibrary::FindPendingAsset(std::string_view kind, 
 
 void DataLibrary::Build(PendingTemplate& pending, std::vector<LoadError>& errors) {
     pending.state = State::Building;
+    _buildChain.push_back(pending.name);
     SceneObject* root = FileBuilder(*pending.file, *this, errors).BuildTemplate(pending.name);
+    _buildChain.pop_back();
     pending.state = root ? State::Built : State::Failed;
     if (!root) {
         _failedTemplates.insert(pending.name);
@@ -162,4 +166,19 @@ std::shared_ptr<void> DataLibrary::Asset(std::string_view kind, std::string_view
         if (pending->state == State::Pending) Build(*pending, errors);
     }
     return Assets::Find(kind, name);
+}
+
+bool DataLibrary::ReserveObjects(size_t count, std::string_view templateName, std::string& why) {
+    if (count <= kMaxObjects - std::min(_objectsBuilt, kMaxObjects)) {
+        _objectsBuilt += count;
+        return true;
+    }
+    std::string chain;
+    for (const std::string& name : _buildChain) chain += name + " > ";
+    if (!templateName.empty()) chain += std::string(templateName);
+    if (chain.ends_with(" > ")) chain.resize(chain.size() - 3);
+    why = "this load would build more than " + std::to_string(kMaxObjects) + " objects" +
+          (chain.empty() ? std::string() : " (template chain " + chain + ")") +
+          "; templates that hold several copies of each other multiply";
+    return false;
 }

@@ -34,6 +34,13 @@ public:
     SceneObject* TemplateForInstance(std::string_view name, std::vector<LoadError>& errors, std::string& why);
     std::shared_ptr<void> Asset(std::string_view kind, std::string_view name, std::vector<LoadError>& errors);
 
+    // Templates copied into templates can multiply: thirty levels of two copies each are a billion
+    // objects. One load (this library's life) builds at most this many, far above a real level.
+    static constexpr size_t kMaxObjects = 50'000;
+    // Counts `count` more objects about to be built for a copy of `templateName` (empty for plain
+    // objects). False past the bound, with the reason (naming the chain of templates) in `why`.
+    bool ReserveObjects(size_t count, std::string_view templateName, std::string& why);
+
 private:
     enum class State { Pending, Building, Built, Failed };
     struct PendingTemplate {
@@ -60,4 +67,6 @@ private:
     std::vector<PendingAsset> _assets;
     std::set<std::string, std::less<>> _failedTemplates;
     bool _anyFailed = false;
+    std::vector<std::string> _buildChain;  // the templates being built, outermost first
+    size_t _objectsBuilt = 0;
 };

@@ -77,6 +77,11 @@ SceneObject* ObjectTreeBuilder::BuildEntry(const DataNode& entry, Transform* par
     }
     CheckEntryKeys(entry, instance);
     if (instance) return BuildInstance(entry, parent);
+    std::string why;
+    if (!_context.Library().ReserveObjects(1, "", why)) {
+        _context.Error(entry, why);
+        return nullptr;
+    }
     // Without a name the object is still built, so that the rest of its entry is checked too.
     if (!name) _context.Error(entry, "an object entry needs a 'name'");
     SceneObject* object = SceneObject::Create(name ? *name : "?", parent);
@@ -114,6 +119,12 @@ SceneObject* ObjectTreeBuilder::BuildInstance(const DataNode& entry, Transform* 
     SceneObject* original =
         _context.Library().TemplateForInstance(templateName.scalar, _context.Errors(), why);
     if (!original) {
+        _context.Error(templateName, why);
+        return nullptr;
+    }
+    size_t size = 0;
+    original->VisitSubtree(true, [&size](const SceneObject&) { return ++size, true; });
+    if (!_context.Library().ReserveObjects(size, templateName.scalar, why)) {
         _context.Error(templateName, why);
         return nullptr;
     }

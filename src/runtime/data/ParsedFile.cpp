@@ -6,9 +6,40 @@
 #include <set>
 #include <sstream>
 
+namespace {
+// Thrown out of a conversion that must stop; the error is reported already.
+struct Refused {};
+}  // namespace
+
+// Aliases are expanded copy by copy, so what a file may hold is bounded after expansion: an alias
+// inside its own anchor would never end, and a few lines of aliases of aliases can stand for more
+// nodes than memory holds.
 struct YamlConverter {
     ParsedFile& file;
     std::vector<LoadError>& errors;
+    size_t nodes = 0;
+    std::vector<YAML::Node> path;  // the nodes being converted, outermost first
+
+    void Refuse(const YAML::Mark& mark, std::string message) {
+        ReportLoadError(errors, {file._name, mark.is_null() ? 0 : mark.line + 1,
+                                 mark.is_null() ? 0 : mark.column + 1, "", "", "", std::move(message)});
+        throw Refused{};
+    }
+
+    // Called for each node about to be converted, with the place its parent holds it at.
+    void Enter(const YAML::Node& in, const YAML::Mark& at) {
+        for (const YAML::Node& outer : path)
+            if (outer.is(in))
+                Refuse(at,
+                       "this alias refers to a node that contains it; an alias can only repeat "
+                       "a part written before and outside it");
+        if (++nodes > ParsedFile::kMaxNodes)
+            Refuse(at, "the file expands to more than " + std::to_string(ParsedFile::kMaxNodes) +
+                           " values once its aliases are copied out; scene data never needs that many");
+        if (path.size() >= ParsedFile::kMaxDepth)
+            Refuse(at, "values nested more than " + std::to_string(ParsedFile::kMaxDepth) + " deep");
+        path.push_back(in);
+    }
 
     static void Place(DataNode& out, const YAML::Mark& mark) {
         if (mark.is_null()) return;
@@ -16,7 +47,8 @@ struct YamlConverter {
         out.column = mark.column + 1;
     }
 
-    void Convert(const YAML::Node& in, DataNode& out) {
+    void Convert(const YAML::Node& in, DataNode& out, const YAML::Mark& at) {
+        Enter(in, at);
         Place(out, in.Mark());
         switch (in.Type()) {
             case YAML::NodeType::Scalar:
@@ -27,7 +59,7 @@ struct YamlConverter {
             case YAML::NodeType::Sequence:
                 out.kind = DataNode::Kind::List;
                 out.items.reserve(in.size());
-                for (const YAML::Node& item : in) Convert(item, out.items.emplace_back());
+                for (const YAML::Node& item : in) Convert(item, out.items.emplace_back(), ItemMark(item, in));
                 break;
             case YAML::NodeType::Map:
                 out.kind = DataNode::Kind::Map;
@@ -37,6 +69,12 @@ struct YamlConverter {
                 out.kind = DataNode::Kind::Null;
                 break;
         }
+        path.pop_back();
+    }
+
+    // An alias's node carries the mark of its anchor; its own place is best told by its parent.
+    static YAML::Mark ItemMark(const YAML::Node& item, const YAML::Node& parent) {
+        return item.Mark().is_null() ? parent.Mark() : item.Mark();
     }
 
     void ConvertMap(const YAML::Node& in, DataNode& out) {
@@ -52,7 +90,7 @@ struct YamlConverter {
                                          "key '" + key + "' is written twice in the same map"});
             }
             DataNode& value = out.entries.emplace_back(key, DataNode{}).second;
-            Convert(entry.second, value);
+            Convert(entry.second, value, keyNode.Mark());
             // An empty value's own mark lies on the next token; the key is where it was written.
             if (value.IsNull() && (value.line != place.line || value.column < place.column)) {
                 value.line = place.line;
@@ -85,9 +123,11 @@ std::unique_ptr<ParsedFile> ParsedFile::Parse(std::string_view text, std::string
     std::unique_ptr<ParsedFile> file(new ParsedFile(std::move(displayName)));
     try {
         const YAML::Node root = YAML::Load(std::string(text));
-        YamlConverter converter{*file, errors};
-        converter.Convert(root, file->_root);
+        YamlConverter converter{*file, errors, 0, {}};
+        converter.Convert(root, file->_root, root.Mark());
         converter.IndexKeys(root, file->_root);
+    } catch (const Refused&) {
+        return nullptr;
     } catch (const YAML::Exception& e) {
         ReportLoadError(errors, {file->_name, e.mark.line + 1, e.mark.column + 1, "", "", "",
                                  "YAML syntax error: " + e.msg});

@@ -19,8 +19,14 @@ public:
         int column = 0;
     };
 
-    // Null after a syntax error (reported). Keys written twice are reported but the file is kept,
-    // so that its other problems are found in the same run.
+    // Far above any scene the designers write (a level is a few thousand values), low enough that
+    // a hostile file is refused in well under a second and a few megabytes.
+    static constexpr size_t kMaxNodes = 200'000;
+    static constexpr size_t kMaxDepth = 200;
+
+    // Null after a syntax error, an alias inside its own anchor, or more than kMaxNodes values
+    // (or kMaxDepth levels) once aliases are copied out (reported). Keys written twice are reported but the
+    // file is kept, so that its other problems are found in the same run.
     static std::unique_ptr<ParsedFile> Parse(std::string_view text, std::string displayName,
                                              std::vector<LoadError>& errors);
     static std::unique_ptr<ParsedFile> Read(const std::filesystem::path& path, std::string displayName,

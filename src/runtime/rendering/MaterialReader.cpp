@@ -16,6 +16,10 @@ bool Fail(LoadContext& ctx, const DataNode& at, std::string message) {
 bool ReadFloat(Material& m, const std::string& name, const DataNode& n, LoadContext& ctx) {
     double v = 0;
     if (!FieldParse::Number(n, v)) return Fail(ctx, n, "expected a number, got " + n.Describe());
+    if (!FieldParse::FitsIn<float>(v))
+        return Fail(
+            ctx, n,
+            "value " + n.scalar + " is out of range for a float (" + FieldParse::RangeOf<float>() + ")");
     m.SetFloat(name, static_cast<float>(v));
     return true;
 }
@@ -24,6 +28,10 @@ bool ReadInt(Material& m, const std::string& name, const DataNode& n, LoadContex
     double v = 0;
     if (!FieldParse::Number(n, v) || v != std::floor(v))
         return Fail(ctx, n, "expected an integer, got " + n.Describe());
+    if (!FieldParse::FitsIn<int>(v))
+        return Fail(
+            ctx, n,
+            "value " + n.scalar + " is out of range for an integer (" + FieldParse::RangeOf<int>() + ")");
     m.SetInt(name, static_cast<int>(v));
     return true;
 }
