@@ -51,6 +51,7 @@ struct FieldInfo {
     bool required = false;
     std::optional<double> min;
     std::optional<double> max;
+    bool minExclusive = false;  // the value must lie above min, not at it
     std::function<bool(Component&, const DataNode&, LoadContext&, const FieldInfo&)> load;
     std::function<void(const Component&, Component&, const CloneContext&)> copy;
     // For required fields: whether the component holds a value (a reference that names something).
@@ -198,6 +199,8 @@ const DataNode* BeyondFloat(const DataNode& n);
 bool Number(const DataNode& n, double& out);
 bool Bool(const DataNode& n, bool& out);
 bool Floats(const DataNode& n, float* out, int count, std::initializer_list<const char*> keys);
+// Whether `v` lies within the field's bounds; if not, `why` names them.
+bool InRange(double v, const FieldInfo& field, std::string& why);
 }  // namespace FieldParse
 
 template <class T>
@@ -222,10 +225,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
                 return false;
             }
         }
-        if ((field.min && v < *field.min) || (field.max && v > *field.max)) {
-            ctx.Error(n, "value " + n.scalar + " is out of range [" +
-                             std::to_string(field.min.value_or(-1e300)) + ", " +
-                             std::to_string(field.max.value_or(1e300)) + "]");
+        if (std::string range; !FieldParse::InRange(v, field, range)) {
+            ctx.Error(n, "value " + n.scalar + " is out of range " + range);
             return false;
         }
         out = static_cast<T>(v);
@@ -475,6 +476,12 @@ public:
     TypeBuilder& Range(double min, double max) {
         _info.fields.back().min = min;
         _info.fields.back().max = max;
+        return *this;
+    }
+    // The last field's numeric value must lie above `bound` (a size or radius that is divided by).
+    TypeBuilder& Above(double bound) {
+        _info.fields.back().min = bound;
+        _info.fields.back().minExclusive = true;
         return *this;
     }
     // Takes over the fields (and execution order) of a registered base class.

@@ -74,6 +74,15 @@ bool FieldParse::Number(const DataNode& n, double& out) {
     return end == begin + n.scalar.size() && std::isfinite(out);
 }
 
+bool FieldParse::InRange(double v, const FieldInfo& field, std::string& why) {
+    const bool aboveMin = !field.min || (field.minExclusive ? v > *field.min : v >= *field.min);
+    const bool belowMax = !field.max || v <= *field.max;
+    if (aboveMin && belowMax) return true;
+    why = (field.minExclusive ? "(" : "[") + (field.min ? std::to_string(*field.min) : "-inf") + ", " +
+          (field.max ? std::to_string(*field.max) + "]" : "inf)");
+    return false;
+}
+
 bool FieldParse::Bool(const DataNode& n, bool& out) {
     if (!n.IsScalar() || n.quoted) return false;
     if (n.scalar == "true") return out = true, true;

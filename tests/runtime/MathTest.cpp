@@ -479,15 +479,15 @@ TEST(MathVec3Test, SignedAngleIsTheFullAngleSignedAboutTheAxis) {
     const Case cases[] = {
         {Vec3::Forward(), Vec3::Right(), Vec3::Up(), 90},  // +z towards +x, as a positive yaw turns
         {Vec3::Forward(), Vec3::Left(), Vec3::Up(), -90},
-        {Vec3::Forward(), Vec3::Right(), Vec3::Down(), -90},        // the axis decides the sign
-        {Vec3::Forward(), Vec3::Right(), {0, 0.01f, 0}, 90},        // its length does not
-        {Vec3::Forward(), {1, 1, 1}, Vec3::Up(), tilted},           // the 3D angle, not 45 seen from above
+        {Vec3::Forward(), Vec3::Right(), Vec3::Down(), -90},  // the axis decides the sign
+        {Vec3::Forward(), Vec3::Right(), {0, 0.01f, 0}, 90},  // its length does not
+        {Vec3::Forward(), {1, 1, 1}, Vec3::Up(), tilted},     // the 3D angle, not 45 seen from above
         {Vec3::Forward(), {-1, 1, 1}, Vec3::Up(), -tilted},
-        {Vec3::Forward(), Vec3::Up(), Vec3::Up(), 90},              // cross has no part along the axis: +
-        {Vec3::Forward(), Vec3::Back(), Vec3::Up(), 180},           // opposite: cross is zero, so +
-        {Vec3::Up(), Vec3::Forward(), Vec3::Right(), 90},           // another axis
+        {Vec3::Forward(), Vec3::Up(), Vec3::Up(), 90},     // cross has no part along the axis: +
+        {Vec3::Forward(), Vec3::Back(), Vec3::Up(), 180},  // opposite: cross is zero, so +
+        {Vec3::Up(), Vec3::Forward(), Vec3::Right(), 90},  // another axis
         {{2, 0, 0}, {5, 0, 0}, Vec3::Up(), 0},
-        {Vec3::Zero(), Vec3::Right(), Vec3::Up(), 0},               // near-zero vectors have no angle
+        {Vec3::Zero(), Vec3::Right(), Vec3::Up(), 0},  // near-zero vectors have no angle
         {Vec3::Forward(), {0, 0, 1e-6f}, Vec3::Up(), 0},
     };
     for (const Case& c : cases) {
@@ -504,8 +504,8 @@ TEST(MathVec3Test, SignedAngleUndoesARotationAboutTheAxis) {
     for (const Vec3 axis : axes) {
         const Vec3 v = Vec3::ProjectOnPlane({0.3f, -0.5f, 0.8f}, axis) * 4.0f;
         for (float d = -179.0f; d < 180.0f; d += 7.0f) {
-            SCOPED_TRACE(testing::Message() << "d=" << d << " axis=(" << axis.x << "," << axis.y << ","
-                                            << axis.z << ")");
+            SCOPED_TRACE(testing::Message()
+                         << "d=" << d << " axis=(" << axis.x << "," << axis.y << "," << axis.z << ")");
             EXPECT_NEAR(Vec3::SignedAngle(v, Quat::AngleAxis(d, axis) * v, axis), d, 1e-3f);
         }
     }

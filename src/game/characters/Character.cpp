@@ -67,8 +67,7 @@ constexpr size_t ExpectedRamPartners = 4;
 
 void Character::OnCreate() {
     _collisionHandlersInThisUpdate.reserve(ExpectedRamPartners);
-    _tr = &GetTransform();
-    _previousPos = _tr->Position();
+    _previousPos = GetTransform().Position();
     if (_objectCollision) _objectCollision->Event_ObjectEnter.Subscribe(this, &Character::OnObjectEnter);
     if (_rigid) {
         _rigidInitialDrag = _rigid->Drag();
@@ -95,9 +94,10 @@ void Character::OnFrame() {
 
 void Character::OnPhysicsStep() {
     const float dt = Time::FixedDeltaTime();
-    const Vec3 position = _tr->Position();
+    Transform& tr = GetTransform();
+    const Vec3 position = tr.Position();
     if (!_isDead) {
-        _tr->SetRotation(Quat::Slerp(_tr->Rotation(), targetLookRotation, dt * _maxRotationSpeed));
+        tr.SetRotation(Quat::Slerp(tr.Rotation(), targetLookRotation, dt * _maxRotationSpeed));
         if (isMoving) {
             _moveAnimParam = 10.0f * (position - _previousPos).Length();
             if (_animController) _animController->SetParam(AnimParam_Move, _moveAnimParam);
@@ -107,7 +107,7 @@ void Character::OnPhysicsStep() {
     UpdateReflectDelay();
     _previousMoveDir = position - _previousPos;
     // Standing still, walls bounce the character along its facing.
-    if (_previousMoveDir.SqrLength() < 1e-10f) _previousMoveDir = _tr->Forward().Normalized();
+    if (_previousMoveDir.SqrLength() < 1e-10f) _previousMoveDir = tr.Forward().Normalized();
     _previousPos = position;
 }
 
@@ -134,15 +134,25 @@ void Character::SetAnimTrigger(const char* name) {
 
 // ---- fat, size and movement ------------------------------------------------------------------------
 
+namespace {
+// Fat and fat amounts are never below 0, and a NaN fails the comparison and becomes 0.
+float NonNegative(float value) {
+    return value > 0.0f ? value : 0.0f;
+}
+}  // namespace
+
+// Works before the creation step too: a character whose object has been inactive since loading
+// takes its fat, size and body the same way.
 void Character::SetFat(float fatAmount) {
-    const float fat = std::max(fatAmount, 0.0f);
+    const float fat = NonNegative(fatAmount);
     _currentFatAmount = fat;
     const float t = fat / MeshBlendMaxFat;
     if (_capsuleCollider) _capsuleCollider->SetRadius(0.5f + Mathf::Clamp(t / 7.5f, 0.0f, 0.2f));
     if (_mesh) _mesh->SetBlendShapeWeight(0, Mathf::Clamp(t * 100.0f, 0.0f, 150.0f));
     const float s = Mathf::Clamp(1.0f + 0.5f * t, 1.0f, 14.0f);
-    _tr->SetLocalScale({s, s, s});
-    const float a = _tr->LocalScale().x - 1.0f;
+    Transform& tr = GetTransform();
+    tr.SetLocalScale({s, s, s});
+    const float a = tr.LocalScale().x - 1.0f;
     if (_animController)
         _animController->SetParam("MoveSpeedCoef", Mathf::Clamp(1.0f - a / (a + 10.0f), 0.65f, 1.0f));
     Event_CurrentFatChange.Raise(this, _currentFatAmount);
@@ -150,6 +160,7 @@ void Character::SetFat(float fatAmount) {
 
 void Character::AddFat(float fatAmount) {
     if (_isDead) return;
+    fatAmount = NonNegative(fatAmount);
     SetFat(_currentFatAmount + _fatAddCoef * fatAmount);
     // The gauge takes what was eaten, before the multiplier.
     if (!isSugarRushActive && _currentFatAmount > _sugarRushProcessMinFat)
@@ -158,14 +169,14 @@ void Character::AddFat(float fatAmount) {
 
 void Character::RemoveFat(float fatAmount) {
     if (_isDead) return;
-    SetFat(_currentFatAmount - fatAmount);
+    SetFat(_currentFatAmount - NonNegative(fatAmount));
     SetSugarRushFat(0.0f);  // every loss empties the gauge
     if (_currentFatAmount <= AlmostZero) Die();
 }
 
 float Character::GetCurrentMoveSpeed() {
     const float coef = isSugarRushActive ? _sugarRushMoveSpeedCoef : 1.0f;
-    const float s = _tr ? _tr->LocalScale().x : GetTransform().LocalScale().x;
+    const float s = GetTransform().LocalScale().x;
     const float k = _moveSpeedCoefByScale;
     return coef * _maxMoveSpeed * (1.0f - k + k * s);
 }
@@ -234,7 +245,7 @@ void Character::Die() {
     _isDead = true;
     SetAnimTrigger(AnimParam_Die);
     if (_vfx_Die_Prefab) {
-        ParticleSystem* vfx = Instantiate(*_vfx_Die_Prefab, _tr->Position(), Quat::Identity());
+        ParticleSystem* vfx = Instantiate(*_vfx_Die_Prefab, GetTransform().Position(), Quat::Identity());
         vfx->Rewind();
         vfx->Play();
     }
@@ -359,8 +370,8 @@ void Character::MyCollisionEnter(const ContactReport& record) {
     // Food knocked out in a ram with a tutorial character is edible before the level starts.
     const bool tutorialFood = _isTutorialCharacter || other->_isTutorialCharacter;
     if (LevelFoodManager* food = LevelFoodManager::Instance())
-        food->CreateDroppedFoodsForDamage(loser._tr->Position(), handlerWon ? otherImpulse : selfImpulse, dropped,
-                                          tutorialFood);
+        food->CreateDroppedFoodsForDamage(loser.GetTransform().Position(),
+                                          handlerWon ? otherImpulse : selfImpulse, dropped, tutorialFood);
     loser.RemoveFat(damage);
     PlayRamFeedback(*this, *other, handlerWon);
 }

@@ -164,7 +164,6 @@ private:
 
     std::vector<Ref<Character>> _collisionHandlersInThisUpdate;
     Ref<CharacterUI> _charUI;
-    Ref<Transform> _tr;
     Vec3 _previousPos;
     Vec3 _previousMoveDir;
     std::string _characterName;

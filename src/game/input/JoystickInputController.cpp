@@ -7,7 +7,9 @@
 void JoystickInputController::Describe(TypeBuilder<JoystickInputController>& type) {
     type.Field("_activeAtStart", &JoystickInputController::_activeAtStart)
         .Field("_touchMaxRadius", &JoystickInputController::_touchMaxRadius)
+        .Above(0)  // the finger's offset is divided by it
         .Field("_normalizedDeadZone", &JoystickInputController::_normalizedDeadZone)
+        .Range(0, 1)
         .Field("_infinitMovement", &JoystickInputController::_infinitMovement)
         .Field("_autoMoveAcceleration", &JoystickInputController::_autoMoveAcceleration);
 }

@@ -1,6 +1,9 @@
 // The character body: fat and what follows from it, turning, pushes, the wall-bounce guard, death.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/characters/Character.h"
 #include "game/characters/CharacterThemeProvider.h"
 #include "game/characters/PlayerCharacter.h"
@@ -66,6 +69,54 @@ TEST_F(CharacterBody, NegativeFatIsZeroAndDoesNotKill) {
     opponent->SetFat(-5);
     EXPECT_EQ(heard, std::vector<float>{0.0f});
     EXPECT_FALSE(opponent->IsDead());
+}
+
+TEST_F(CharacterBody, NaNFatAndNaNOrNegativeAmountsCountAsZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* call;
+        void (Character::*change)(float);
+        float amount, fatAfter;
+    } rows[] = {
+        {"SetFat(NaN)", &Character::SetFat, nan, 0},        {"AddFat(NaN)", &Character::AddFat, nan, 20},
+        {"RemoveFat(NaN)", &Character::RemoveFat, nan, 20}, {"AddFat(-5)", &Character::AddFat, -5, 20},
+        {"RemoveFat(-5)", &Character::RemoveFat, -5, 20},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.call);
+        opponent->SetFat(20);
+        (opponent->*r.change)(r.amount);
+        EXPECT_EQ(opponent->CurrentFatAmount(), r.fatAfter);
+        const float scale = 1.0f + 0.05f * r.fatAfter;
+        EXPECT_EQ(opponent->GetTransform().LocalScale(), Vec3(scale, scale, scale));
+        EXPECT_FALSE(std::isnan(Radius(opponent)) || std::isnan(Blend(opponent)));
+        EXPECT_FALSE(std::isnan(opponent->CurrentSugarRushFat()));
+        EXPECT_FALSE(opponent->IsDead());
+    }
+}
+
+// A character whose object is inactive from the start: its creation step has not run.
+class DormantCharacter : public GameSceneTest {
+protected:
+    void SetUp() override {
+        Build(ArenaYaml("", "    active: false\n"));  // an object key, after the component's fields
+        opponent = Find<Character>("Opponent");
+        ASSERT_NE(opponent, nullptr);
+        ASSERT_FALSE(opponent->IsCreated());
+    }
+    Character* opponent = nullptr;
+};
+
+TEST_F(DormantCharacter, TakesItsFatSizeAndBodyAsAnActiveOneDoes) {
+    opponent->SetFat(15);
+    SceneObject& o = opponent->GetSceneObject();
+    EXPECT_FLOAT_EQ(opponent->CurrentFatAmount(), 15);
+    EXPECT_EQ(o.GetTransform().LocalScale(), Vec3(1.75f, 1.75f, 1.75f));
+    EXPECT_NEAR(o.GetComponent<CapsuleCollider>()->Radius(), 0.7f, 1e-4);
+    EXPECT_NEAR(o.GetComponent<SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 150, 1e-4);
+    EXPECT_NEAR(opponent->GetCurrentMoveSpeed(), 118.75f, 1e-3);
+    opponent->RemoveFat(15);
+    EXPECT_TRUE(opponent->IsDead()) << "losing it all kills it, active or not";
 }
 
 TEST_F(CharacterBody, EatingScalesByTheCoefficientButFeedsTheGaugeTheRawAmount) {

@@ -197,4 +197,35 @@ TEST_F(Joystick, OnADesktopHostTheMouseStandsInAndTheCheckerAloneDecides) {
     EXPECT_EQ(events[2], "update (0.000,0.500)");
 }
 
+TEST(JoystickData, TheLoaderRefusesARadiusOfZeroOrLessAndADeadZoneOutsideZeroToOne) {
+    const struct {
+        const char* field;
+        const char* value;
+        bool loads;
+    } cases[] = {
+        {"_touchMaxRadius", "0", false},       {"_touchMaxRadius", "-3", false},
+        {"_touchMaxRadius", "0.001", true},    {"_normalizedDeadZone", "-0.1", false},
+        {"_normalizedDeadZone", "1.5", false}, {"_normalizedDeadZone", "0", true},
+        {"_normalizedDeadZone", "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ": " + c.value);
+        Host host{HostOptions::Headless()};
+        DataLoader loader{BR_DATA_DIR};
+        const std::string yaml = std::string("scene: Joystick\nindex: 9\nobjects:\n  - name: Joystick\n") +
+                                 "    components:\n      - type: JoystickInputController\n        " +
+                                 c.field + ": " + c.value + "\n";
+        std::vector<LoadError> errors;
+        EXPECT_EQ(loader.BuildSceneFromText(yaml, "test.yaml", *host.World().DefaultScene(), errors), c.loads)
+            << ListErrors(errors);
+        if (c.loads) continue;
+        const std::string listed = ListErrors(errors);
+        EXPECT_NE(listed.find(std::string("[JoystickInputController.") + c.field + "]: value " + c.value +
+                              " is out of range"),
+                  std::string::npos)
+            << listed;
+        EXPECT_EQ(FindObjectOfType<JoystickInputController>(true), nullptr) << "nothing is half-loaded";
+    }
+}
+
 }  // namespace

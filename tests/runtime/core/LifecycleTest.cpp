@@ -45,9 +45,9 @@ TEST_F(Lifecycle, AFrameRunsTheStepsInTheirOrder) {
     host.Frames(2, 0.02f);
     // The routine started in the first-frame step takes its first step there and no second one in
     // that frame's routine pass.
-    const std::vector<std::string> expected = {"p:create",  "p:first", "p:routine", "p:physics",
-                                               "p:frame",   "p:call",  "p:after",   "p:physics",
-                                               "p:frame",   "p:routine", "p:after"};
+    const std::vector<std::string> expected = {"p:create", "p:first",   "p:routine", "p:physics",
+                                               "p:frame",  "p:call",    "p:after",   "p:physics",
+                                               "p:frame",  "p:routine", "p:after"};
     EXPECT_EQ(StepLog(), expected);
 }
 
@@ -227,9 +227,7 @@ TEST_F(Lifecycle, ARoutineStartedDuringAFrameStepsOncePerFrame) {
         }
     };
     Starter* s = SceneObject::Create("starter")->AddComponent<Starter>();
-    const struct {
-        int fromFrame, fromRoutine, fromAfter;
-    } afterFrame[] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3}};
+    const struct { int fromFrame, fromRoutine, fromAfter; } afterFrame[] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3}};
     for (const auto& expected : afterFrame) {
         host.Frame(0.02f);
         EXPECT_EQ(s->fromFrame, expected.fromFrame) << "frame " << s->frames;

@@ -100,9 +100,8 @@ TEST_F(Scenes_, NewObjectsGoToTheActiveScene) {
 }
 
 TEST_F(Scenes_, AnIndexThatIsLoadedOrLoadingIsNotLoadedAgain) {
-    host.Scenes().Register(5, "Reloading", [](Scene&) {
-        SceneObject::Create("reloader")->AddComponent<Reloader>()->index = 5;
-    });
+    host.Scenes().Register(
+        5, "Reloading", [](Scene&) { SceneObject::Create("reloader")->AddComponent<Reloader>()->index = 5; });
     LogCapture log;
     SceneManager::LoadSceneAdditive(5);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 5 is already loading")) << "a creation step asked";
@@ -147,7 +146,8 @@ TEST_F(Scenes_, UnloadingDestroysObjectsMovedToTheSceneRootWhileItGoes) {
 }
 
 TEST_F(Scenes_, ObjectsMadeByCreationStepsWhileLoadingBelongToTheScene) {
-    host.Scenes().Register(4, "Spawning", [](Scene&) { SceneObject::Create("spawner")->AddComponent<Spawner>(); });
+    host.Scenes().Register(4, "Spawning",
+                           [](Scene&) { SceneObject::Create("spawner")->AddComponent<Spawner>(); });
     SceneManager::LoadSceneAdditive(4);
     Scene* four = SceneManager::GetSceneByIndex(4);
     const Ref<SceneObject> spawned = FindObjectOfType<Spawner>()->spawned;
