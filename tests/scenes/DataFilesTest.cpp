@@ -5,11 +5,18 @@
 #include <filesystem>
 #include <set>
 
+#include "game/characters/PlayerCharacter.h"
+#include "game/flow/LevelController.h"
+#include "game/opponents/AICharacter.h"
+#include "game/opponents/WayPoint.h"
+#include "platform/Screen.h"
 #include "platform/Store.h"
+#include "platform/World.h"
 #include "runtime/Host.h"
 #include "runtime/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
+#include "runtime/input/InputFeed.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,6 +54,65 @@ TEST(GameData, TheMainSceneOpensEachLevelSceneAndItRunsWithoutAnError) {
         EXPECT_NE(host.Scenes().Loaded(c.sceneIndex), nullptr);
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
+}
+
+template <class T>
+T* FindNamed(std::string_view name) {
+    for (T* c : FindObjectsOfType<T>(true))
+        if (c->GetSceneObject().Name() == name) return c;
+    return nullptr;
+}
+
+// The level's welcome: the greeter waits through the level start, is released when the player
+// steps out of the start, walks into view in front of the player and then hunts food.
+TEST(GameData, TheLevelsGreeterWaitsForThePlayersFirstStepsThenWelcomesAndHuntsFood) {
+    using State = AICharacter::State;
+    LogCapture log;
+    TempDir dir;
+    HostOptions options;
+    options.dataDirectory = dir.Path();
+    Host host(options);
+    DataLoader loader(BR_DATA_DIR);
+    std::vector<LoadError> errors;
+    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
+        << ListErrors(errors);
+    Store::SetInt("IsTutorialDone", 1);
+    Store::SetInt("CurrentLevelLogicalIndex", 1);
+    host.Scenes().LoadAdditive(0);
+    host.Frames(30, 1.0f / 60.0f);
+    AICharacter* greeter = FindNamed<AICharacter>("Greeter");
+    const WayPoint* front = FindNamed<WayPoint>("Front");
+    LevelController* level = LevelController::Instance();
+    ASSERT_TRUE(greeter && front && level && PlayerCharacter::Instance());
+
+    // A short push on the joystick starts the level; the player is still inside the ring.
+    const Vec2 origin{Screen::Width() * 0.5f, Screen::Height() * 0.3f};
+    InputFeed::TouchDown(0, origin);
+    host.Frames(3, 1.0f / 60.0f);
+    InputFeed::TouchMove(0, origin + Vec2{0, 40});
+    host.Frames(3, 1.0f / 60.0f);
+    InputFeed::TouchUp(0);
+    host.Frames(1, 1.0f / 60.0f);
+    ASSERT_TRUE(level->IsLevelStarted());
+    EXPECT_EQ(greeter->CurrentState(), State::Fake_WaitForStart);
+    const Vec3 waitingAt = greeter->GetTransform().Position();
+
+    PlayerCharacter::Instance()->GetTransform().SetPosition({0, 0, -3.5f});
+    host.Frames(3, 1.0f / 60.0f);
+    EXPECT_EQ(greeter->CurrentState(), State::Fake_WayPoints) << "released by the ring";
+    EXPECT_LT((greeter->GetTransform().Position() - waitingAt).Length(), 0.5f) << "waited in place";
+
+    float nearestToFront = 1e9f;
+    for (int frame = 0; frame < 600 && greeter->CurrentState() == State::Fake_WayPoints; ++frame) {
+        host.Frames(1, 1.0f / 60.0f);
+        nearestToFront = std::min(
+            nearestToFront, (greeter->GetTransform().Position() - front->GetTransform().Position()).Length());
+    }
+    EXPECT_LT(nearestToFront, 1.0f) << "came up in front of the start";
+    EXPECT_TRUE(greeter->CurrentState() == State::SelectFoodToChase ||
+                greeter->CurrentState() == State::ChasingFood)
+        << "hunts food after the welcome";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace
