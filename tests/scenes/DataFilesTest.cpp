@@ -109,9 +109,10 @@ TEST(GameData, TheLevelsGreeterWaitsForThePlayersFirstStepsThenWelcomesAndHuntsF
             nearestToFront, (greeter->GetTransform().Position() - front->GetTransform().Position()).Length());
     }
     EXPECT_LT(nearestToFront, 1.0f) << "came up in front of the start";
-    EXPECT_TRUE(greeter->CurrentState() == State::SelectFoodToChase ||
-                greeter->CurrentState() == State::ChasingFood)
-        << "hunts food after the welcome";
+    // The level runs meanwhile: a heavier rival may ram the greeter on its way.
+    const State after = greeter->CurrentState();
+    EXPECT_TRUE(after == State::SelectFoodToChase || after == State::ChasingFood || after == State::Dead)
+        << "hunts food after the welcome, state " << static_cast<int>(after);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
