@@ -11,6 +11,7 @@ inline constexpr std::string_view kAppVersion = "0.1.0";
 struct AppOptions {
     bool help = false;
     bool version = false;
+    bool listComponents = false;
     bool headless = false;
     int frames = -1;  // -1: until the window closes (headless: a default run)
     std::optional<uint64_t> seed;

@@ -16,6 +16,8 @@ constexpr Option kOptions[] = {
      [](AppOptions& o, const Value&) { o.help = true; return std::string(); }},
     {"--version", "", Kind::None, "", "print the version and exit",
      [](AppOptions& o, const Value&) { o.version = true; return std::string(); }},
+    {"--list-components", "", Kind::None, "", "print every component type data may use, with its fields, and exit",
+     [](AppOptions& o, const Value&) { o.listComponents = true; return std::string(); }},
     {"--headless", "", Kind::None, "", "no window and no sound, even with a display; frames of 1/60 s",
      [](AppOptions& o, const Value&) { o.headless = true; return std::string(); }},
     {"--frames", "", Kind::Count, "N", "stop after N frames (headless runs 60 unless told)",

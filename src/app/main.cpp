@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/CommandLine.h"
+#include "app/ComponentCatalogue.h"
 #include "app/GameWindow.h"
 #include "app/headless/PlaySession.h"
 #include "runtime/Host.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     }
     if (app.version) {
         std::printf("belly-rumble %.*s\n", static_cast<int>(kAppVersion.size()), kAppVersion.data());
+        return 0;
+    }
+    if (app.listComponents) {
+        std::fputs(ComponentCatalogue::Text().c_str(), stdout);
         return 0;
     }
     return Play(app);

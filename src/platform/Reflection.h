@@ -56,6 +56,8 @@ struct FieldInfo {
     std::function<void(const Component&, Component&, const CloneContext&)> copy;
     // For required fields: whether the component holds a value (a reference that names something).
     std::function<bool(const Component&)> isSet;
+    // The field's value as data would write it ("0.5", "[0, 1, 0]", "~"); for the data catalogue.
+    std::function<std::string(const Component&)> show;
 };
 
 // What a whole-component check may report: a problem with one of its fields, by the field's name
@@ -169,8 +171,18 @@ void BuildTypeInfo(TypeInfo& info) {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// A value as data writes it, for codecs that can say (others answer "-").
+template <class T>
+std::string ShowValue(const T& value) {
+    if constexpr (requires { FieldCodec<T>::Show(value); })
+        return FieldCodec<T>::Show(value);
+    else
+        return "-";
+}
+
 namespace FieldParse {
-std::string Shortest(double v);  // "3.40282e+38"
+std::string Shortest(double v);                               // "3.40282e+38"
+std::string ShowFloats(std::initializer_list<float> values);  // "[0, 1, 0]"
 
 // Whether a finite double lies within what T can hold (an integer type: after dropping a
 // fraction; a float type: without becoming infinite).
@@ -233,6 +245,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         return true;
     }
     static void Copy(const T& src, T& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const T& v) {
+        if constexpr (std::is_integral_v<T>)
+            return std::to_string(v);
+        else
+            return FieldParse::Shortest(static_cast<double>(v));
+    }
 };
 
 template <>
@@ -246,6 +264,7 @@ struct FieldCodec<bool> {
         return true;
     }
     static void Copy(const bool& src, bool& dst, const CloneContext&) { dst = src; }
+    static std::string Show(bool v) { return v ? "true" : "false"; }
 };
 
 template <>
@@ -264,6 +283,7 @@ struct FieldCodec<std::string> {
         return true;
     }
     static void Copy(const std::string& src, std::string& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const std::string& v) { return "\"" + v + "\""; }
 };
 
 template <class T, int N>
@@ -291,6 +311,7 @@ struct FieldCodec<Vec2> {
         return FloatTupleCodec<Vec2, 2>::Read(out, n, ctx, {"x", "y"}, "[x, y]");
     }
     static void Copy(const Vec2& src, Vec2& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const Vec2& v) { return FieldParse::ShowFloats({v.x, v.y}); }
 };
 
 template <>
@@ -300,6 +321,7 @@ struct FieldCodec<Vec3> {
         return FloatTupleCodec<Vec3, 3>::Read(out, n, ctx, {"x", "y", "z"}, "[x, y, z]");
     }
     static void Copy(const Vec3& src, Vec3& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const Vec3& v) { return FieldParse::ShowFloats({v.x, v.y, v.z}); }
 };
 
 // Rotations are written as Euler angles in degrees: [x, y, z].
@@ -314,6 +336,10 @@ struct FieldCodec<Quat> {
         return true;
     }
     static void Copy(const Quat& src, Quat& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const Quat& q) {
+        const Vec3 e = q.EulerAngles();
+        return FieldParse::ShowFloats({e.x, e.y, e.z});
+    }
 };
 
 // Colours: [r, g, b] or [r, g, b, a] in 0..1 (alpha 1 when left out), or "#RRGGBB" / "#RRGGBBAA".
@@ -322,6 +348,7 @@ struct FieldCodec<Rgba> {
     static std::string TypeName() { return "colour"; }
     static bool Load(Rgba& out, const DataNode& n, LoadContext& ctx, const FieldInfo&);
     static void Copy(const Rgba& src, Rgba& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const Rgba& c) { return FieldParse::ShowFloats({c.r, c.g, c.b, c.a}); }
 };
 
 template <class E>
@@ -343,6 +370,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return false;
     }
     static void Copy(const E& src, E& dst, const CloneContext&) { dst = src; }
+    static std::string Show(const E& v) {
+        for (const auto& [value, name] : EnumNames<E>::values)
+            if (value == v) return name;
+        return "?";
+    }
 };
 
 template <class T>
@@ -367,6 +399,11 @@ struct FieldCodec<std::vector<T>> {
     static void Copy(const std::vector<T>& src, std::vector<T>& dst, const CloneContext& ctx) {
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(src[i], dst[i], ctx);
+    }
+    static std::string Show(const std::vector<T>& v) {
+        std::string text;
+        for (const T& item : v) text += (text.empty() ? "" : ", ") + ShowValue(item);
+        return "[" + text + "]";
     }
 };
 
@@ -402,6 +439,7 @@ struct FieldCodec<Ref<T>> {
     static void Copy(const Ref<T>& src, Ref<T>& dst, const CloneContext& ctx) {
         dst = static_cast<T*>(ctx.Remap(src.Get()));
     }
+    static std::string Show(const Ref<T>& r) { return r ? "(set)" : "~"; }
 };
 
 // Named shared assets (materials, pictures, sounds, level looks). T declares
@@ -429,6 +467,7 @@ struct FieldCodec<std::shared_ptr<T>> {
     static void Copy(const std::shared_ptr<T>& src, std::shared_ptr<T>& dst, const CloneContext&) {
         dst = src;
     }
+    static std::string Show(const std::shared_ptr<T>& p) { return p ? "(set)" : "~"; }
 };
 
 template <class T>
@@ -464,6 +503,7 @@ public:
         field.isSet = [member](const Component& c) {
             return IsSetCheck<F>::IsSet(static_cast<const C&>(c).*member);
         };
+        field.show = [member](const Component& c) { return ShowValue(static_cast<const C&>(c).*member); };
         _info.fields.push_back(std::move(field));
         return *this;
     }

@@ -96,6 +96,12 @@ std::string FieldParse::Shortest(double v) {
     return text;
 }
 
+std::string FieldParse::ShowFloats(std::initializer_list<float> values) {
+    std::string text;
+    for (const float v : values) text += (text.empty() ? "" : ", ") + Shortest(static_cast<double>(v));
+    return "[" + text + "]";
+}
+
 const DataNode* FieldParse::BeyondFloat(const DataNode& n) {
     double v = 0;
     if (Number(n, v)) return FitsIn<float>(v) ? nullptr : &n;
