@@ -75,17 +75,19 @@ TEST_F(CharacterBody, NaNFatAndNaNOrNegativeAmountsCountAsZero) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         const char* call;
-        void (Character::*change)(float);
+        void (*change)(Character&, float);
         float amount, fatAfter;
     } rows[] = {
-        {"SetFat(NaN)", &Character::SetFat, nan, 0},        {"AddFat(NaN)", &Character::AddFat, nan, 20},
-        {"RemoveFat(NaN)", &Character::RemoveFat, nan, 20}, {"AddFat(-5)", &Character::AddFat, -5, 20},
-        {"RemoveFat(-5)", &Character::RemoveFat, -5, 20},
+        {"SetFat(NaN)", [](Character& c, float v) { c.SetFat(v); }, nan, 0},
+        {"AddFat(NaN)", [](Character& c, float v) { c.AddFat(v); }, nan, 20},
+        {"RemoveFat(NaN)", [](Character& c, float v) { c.RemoveFat(v); }, nan, 20},
+        {"AddFat(-5)", [](Character& c, float v) { c.AddFat(v); }, -5, 20},
+        {"RemoveFat(-5)", [](Character& c, float v) { c.RemoveFat(v); }, -5, 20},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.call);
         opponent->SetFat(20);
-        (opponent->*r.change)(r.amount);
+        r.change(*opponent, r.amount);
         EXPECT_EQ(opponent->CurrentFatAmount(), r.fatAfter);
         const float scale = 1.0f + 0.05f * r.fatAfter;
         EXPECT_EQ(opponent->GetTransform().LocalScale(), Vec3(scale, scale, scale));
