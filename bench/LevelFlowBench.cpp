@@ -34,12 +34,12 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     InputFeed::SetScreenSize(1280, 720);
     DataLoader loader(BR_DATA_DIR);
     std::vector<LoadError> errors;
-    LevelSceneSpec spec;
-    spec.opponentFats.assign(CharacterCount - 1, 10.0f);
-    spec.controllerExtra = "        _levelTime: 1000000\n";
+    LevelSceneLayout layout;
+    layout.opponentFats.assign(CharacterCount - 1, 10.0f);
+    layout.controllerExtra = "        _levelTime: 1000000\n";
     host.World().BeginBatch();
     const bool built =
-        loader.BuildSceneFromText(LevelSceneYaml(spec), "level.yaml", *host.World().DefaultScene(), errors);
+        loader.BuildSceneFromText(LevelSceneYaml(layout), "level.yaml", *host.World().DefaultScene(), errors);
     host.World().EndBatch();
     if (!built) {
         state.SkipWithError(errors.empty() ? "level did not build" : errors.front().ToString().c_str());

@@ -121,25 +121,25 @@ std::string LevelMaterialsYaml() {
     return y;
 }
 
-std::string MainSceneYaml(const MainSceneSpec& spec) {
+std::string MainSceneYaml(const MainSceneLayout& layout) {
     std::string y = "scene: Main\nindex: 0\nobjects:\n  - name: GameManager\n    components:\n";
     y += "      - type: GameManager\n        _levelLoadInfo_Tutorial: Records/Tutorial\n";
     y += "        _levelLoadInfos: [";
-    for (size_t k = 0; k < spec.records.size(); ++k)
+    for (size_t k = 0; k < layout.records.size(); ++k)
         y += (k ? ", " : "") + std::string("Records/R") + std::to_string(k);
     y += "]\n        _groundMaterials: [";
-    for (int k = 0; k < spec.groundMaterials; ++k)
+    for (int k = 0; k < layout.groundMaterials; ++k)
         y += (k ? ", " : "") + std::string("Ground") + std::to_string(k);
     y += "]\n        _wallMaterials: [";
-    for (int k = 0; k < spec.wallMaterials; ++k)
+    for (int k = 0; k < layout.wallMaterials; ++k)
         y += (k ? ", " : "") + std::string("Wall") + std::to_string(k);
-    y += "]\n" + spec.gameManagerExtra;
+    y += "]\n" + layout.gameManagerExtra;
     y += "      - type: VelmoraAnalytics\n      - type: SkinManager\n        _hatInfos: [Hats/Bare";
-    for (size_t k = 0; k < spec.hats.size(); ++k) y += ", Hats/Hat" + std::to_string(k + 1);
-    y += "]\n" + spec.skinExtra + "  - name: Records\n    children:\n";
+    for (size_t k = 0; k < layout.hats.size(); ++k) y += ", Hats/Hat" + std::to_string(k + 1);
+    y += "]\n" + layout.skinExtra + "  - name: Records\n    children:\n";
     y += "      - name: Tutorial\n        components:\n          - type: LevelLoadInfo\n";
-    for (size_t k = 0; k < spec.records.size(); ++k) {
-        const MainSceneSpec::Record& r = spec.records[k];
+    for (size_t k = 0; k < layout.records.size(); ++k) {
+        const MainSceneLayout::Record& r = layout.records[k];
         y += "      - name: R" + std::to_string(k) +
              "\n        components:\n          - type: LevelLoadInfo\n";
         y += "            GroundMaterialIndex: " + std::to_string(r.ground) + "\n";
@@ -148,24 +148,24 @@ std::string MainSceneYaml(const MainSceneSpec& spec) {
     }
     y +=
         "  - name: Hats\n    children:\n      - name: Bare\n        components:\n          - type: HatInfo\n";
-    for (size_t k = 0; k < spec.hats.size(); ++k) {
+    for (size_t k = 0; k < layout.hats.size(); ++k) {
         y += "      - name: Hat" + std::to_string(k + 1) +
              "\n        components:\n          - type: HatInfo\n";
         y += "            HatName: Hat" + std::to_string(k + 1) + "\n";
         y += "            Description: \"Hat number " + std::to_string(k + 1) + "\"\n";
-        y += std::string("            IsSpecialHat: ") + (spec.hats[k] ? "true" : "false") + "\n";
+        y += std::string("            IsSpecialHat: ") + (layout.hats[k] ? "true" : "false") + "\n";
     }
     return y;
 }
 
-std::string LevelSceneYaml(const LevelSceneSpec& spec) {
-    std::string y = "scene: " + spec.name + "\nindex: " + std::to_string(spec.index) + "\nobjects:\n";
+std::string LevelSceneYaml(const LevelSceneLayout& layout) {
+    std::string y = "scene: " + layout.name + "\nindex: " + std::to_string(layout.index) + "\nobjects:\n";
     y += R"(  - name: Level
     components:
       - type: LevelController
         _fatalHitAnimController: Level/FatalHit
 )";
-    y += spec.controllerExtra;
+    y += layout.controllerExtra;
     y += R"(      - type: UIManager
         CharUIRootTr: Canvas/Labels
         FoodFever: Canvas/FoodFever
@@ -182,11 +182,11 @@ std::string LevelSceneYaml(const LevelSceneSpec& spec) {
 )";
     y += Animated("          ");
     y += "  - name: Joystick\n    components:\n      - type: JoystickInputController\n";
-    y += CharacterEntry("Player", "Player", "PlayerCharacter", 0.0f, spec.playerFat,
-                        "        _joystick: Joystick\n" + spec.playerExtra, spec.playerChildren);
-    for (size_t k = 0; k < spec.opponentFats.size(); ++k)
-        y += CharacterEntry("Opponent" + std::to_string(k + 1), "Opponent", spec.opponentType,
-                            8.0f * static_cast<float>(k + 1), spec.opponentFats[k], "");
+    y += CharacterEntry("Player", "Player", "PlayerCharacter", 0.0f, layout.playerFat,
+                        "        _joystick: Joystick\n" + layout.playerExtra, layout.playerChildren);
+    for (size_t k = 0; k < layout.opponentFats.size(); ++k)
+        y += CharacterEntry("Opponent" + std::to_string(k + 1), "Opponent", layout.opponentType,
+                            8.0f * static_cast<float>(k + 1), layout.opponentFats[k], "");
     y += R"(  - name: Canvas
     components:
       - type: Canvas
@@ -258,7 +258,7 @@ std::string LevelSceneYaml(const LevelSceneSpec& spec) {
             btnClaim: ./Claim
             btnClaimText: ./Claim/Caption
 )";
-    y += spec.hatViewExtra;
+    y += layout.hatViewExtra;
     y += R"(        children:
           - name: Silhouette
             components:
@@ -269,6 +269,6 @@ std::string LevelSceneYaml(const LevelSceneSpec& spec) {
     y += TextChild("          ", "Percent") + TextChild("          ", "Bonus");
     y += ButtonEntry("          ", "Claim", LevelButtons::ClaimX, LevelButtons::ClaimY,
                      TextChild("              ", "Caption"));
-    y += spec.moreObjects;
+    y += layout.moreObjects;
     return y;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct MainSceneSpec {
+struct MainSceneLayout {
     // Level records: {ground material index, wall material index, difficulty}.
     struct Record {
         int ground = 0;
@@ -22,7 +22,7 @@ struct MainSceneSpec {
     std::string skinExtra;         // field lines for the SkinManager entry
 };
 
-struct LevelSceneSpec {
+struct LevelSceneLayout {
     std::string name = "Level";
     int index = 2;
     float playerFat = 0.0f;
@@ -37,8 +37,8 @@ struct LevelSceneSpec {
 
 // The material assets the main scene's lists name ("Ground0", "Wall0", ...).
 std::string LevelMaterialsYaml();
-std::string MainSceneYaml(const MainSceneSpec& spec = {});
-std::string LevelSceneYaml(const LevelSceneSpec& spec = {});
+std::string MainSceneYaml(const MainSceneLayout& layout = {});
+std::string LevelSceneYaml(const LevelSceneLayout& layout = {});
 
 // Screen points of the result and hat screens' buttons on the 1280 x 720 canvas.
 struct LevelButtons {

@@ -82,11 +82,11 @@ void main() {
 #endif
     float facing = max(dot(n, v), 0.0);
     float rim = pow(1.0 - facing, 3.0) * 0.22;
-    float spec = pow(max(dot(n, normalize(kToLight + v)), 0.0), 32.0) * 0.3;
+    float highlight = pow(max(dot(n, normalize(kToLight + v)), 0.0), 32.0) * 0.3;
 #if STYLE == 4
     vShine = pow(1.0 - facing, 1.5);
 #elif HAS_SHINE
-    vShine = rim + spec;
+    vShine = rim + highlight;
 #endif
 #if HAS_UV
     vUv = aUv;

@@ -19,8 +19,8 @@ FlowWorld::FlowWorld() {
     InputFeed::SetScreenSize(1280, 720);
 }
 
-LevelSceneSpec FlowWorld::TutorialSpec() {
-    LevelSceneSpec tutorial;
+LevelSceneLayout FlowWorld::TutorialLayout() {
+    LevelSceneLayout tutorial;
     tutorial.name = "Tutorial";
     tutorial.index = TutorialScene;
     tutorial.controllerExtra = "        _autoStart: false\n        _isTutorialLevel: true\n";
@@ -28,11 +28,11 @@ LevelSceneSpec FlowWorld::TutorialSpec() {
     return tutorial;
 }
 
-void FlowWorld::Register(const MainSceneSpec& main, const LevelSceneSpec& level, LevelSceneSpec tutorial) {
+void FlowWorld::Register(const MainSceneLayout& main, const LevelSceneLayout& level, LevelSceneLayout tutorial) {
     ASSERT_TRUE(LoadAssets(LevelMaterialsYaml(), "data/assets/Materials.yaml")) << Listing();
     RegisterScene(MainScene, MainSceneYaml(main), "data/scenes/Main.yaml");
     RegisterScene(TutorialScene, LevelSceneYaml(tutorial), "data/scenes/Tutorial.yaml");
-    LevelSceneSpec normal = level;
+    LevelSceneLayout normal = level;
     normal.index = NormalScene;
     RegisterScene(NormalScene, LevelSceneYaml(normal), "data/scenes/Level.yaml");
 }

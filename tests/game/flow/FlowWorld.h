@@ -27,7 +27,7 @@ class LevelController;
 class FlowWorld : public ::testing::Test, protected TextData {
 public:
     // The tutorial level: its own scene, no auto start, and the tutorial manager.
-    static LevelSceneSpec TutorialSpec();
+    static LevelSceneLayout TutorialLayout();
 
 protected:
     static constexpr int MainScene = 0;
@@ -38,8 +38,8 @@ protected:
     FlowWorld();
 
     // Registers the three scenes from their texts (built each time the scene loads).
-    void Register(const MainSceneSpec& main = {}, const LevelSceneSpec& level = {},
-                  LevelSceneSpec tutorial = TutorialSpec());
+    void Register(const MainSceneLayout& main = {}, const LevelSceneLayout& level = {},
+                  LevelSceneLayout tutorial = TutorialLayout());
     // Loads the main scene and runs its first frame (the game manager then loads the first level).
     void Start();
 

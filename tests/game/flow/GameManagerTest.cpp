@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, GameManagerFirstLevel,
 
 TEST_F(GameManagerFlow, TheCustomSceneComesFirstWithTheRecordOfTheStoredLevel) {
     Store::SetInt(GameManager::IOKey_CurLevelLogicalIndex, 2);
-    MainSceneSpec main;
+    MainSceneLayout main;
     main.gameManagerExtra = "        _shouldLoadCustomLevel: true\n        _customLevelIndex: 1\n";
     Register(main);
     Listen();

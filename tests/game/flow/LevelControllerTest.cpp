@@ -35,7 +35,7 @@ REGISTER_COMPONENT(TutorialWitness);
 
 class LevelControllerRules : public FlowWorld {
 protected:
-    void StartLevel(LevelSceneSpec level, int logicalIndex = 1) {
+    void StartLevel(LevelSceneLayout level, int logicalIndex = 1) {
         Store::SetInt(GameManager::IOKey_CurLevelLogicalIndex, logicalIndex);
         Register({}, level);
         Start();
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(LevelControllerRules, TheLevelWaitsForTheFirstMoveThenStartsEverything) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.opponentType = "AICharacter";
     StartLevel(level);
     Play(40);
@@ -75,7 +75,7 @@ TEST_F(LevelControllerRules, TheLevelWaitsForTheFirstMoveThenStartsEverything) {
 class ClockOfNoLength : public LevelControllerRules, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ClockOfNoLength, DecidesOnTheFirstRunningFrame) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.playerFat = 50;
     level.controllerExtra = std::string("        _levelTime: ") + GetParam() + "\n";
     StartLevel(level);
@@ -101,7 +101,7 @@ class EarlyDecision : public LevelControllerRules, public ::testing::WithParamIn
 // The last opponent killed before the first move (as in the tutorial, whose level part then arms
 // the level and lets the player move): the level is won and stays decided.
 TEST_P(EarlyDecision, ALevelDecidedBeforeItStartedIsNotStartedAfterwards) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.controllerExtra = "        _autoStart: false\n";
     StartLevel(level);
     if (GetParam().armedBeforeTheDecision) Level()->StartIt();
@@ -138,7 +138,7 @@ class TutorialHandOver : public LevelControllerRules, public ::testing::WithPara
 TEST_P(TutorialHandOver, RunsOnceAfterEveryFirstFrameStep) {
     const HandOverCase& c = GetParam();
     if (c.tutorialDone) Store::SetInt(GameManager::IOKey_IsTutorialDone, 1);
-    LevelSceneSpec tutorial = TutorialSpec();
+    LevelSceneLayout tutorial = TutorialLayout();
     tutorial.moreObjects += "  - name: Witness\n    components:\n      - type: TutorialWitness\n";
     TutorialWitness::seenActivations = TutorialWitness::seenStarts = -1;
     Register({}, {}, tutorial);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, TutorialHandOver,
 // Twenty opponents in three weight groups and the player: a fat change that leaves weights equal
 // never reorders the equal ones, so the ranking rows do not flicker.
 TEST_F(LevelControllerRules, EqualFatsKeepTheirOrderThroughEveryResort) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.playerFat = 10;
     level.opponentFats.clear();
     for (int k = 0; k < 20; ++k) level.opponentFats.push_back(static_cast<float>(10 * (k % 3)));

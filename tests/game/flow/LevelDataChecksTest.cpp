@@ -13,18 +13,18 @@ namespace {
 
 struct CheckCase {
     const char* name;
-    MainSceneSpec spec;
+    MainSceneLayout layout;
     const char* lineWith;  // the data line the error points at
     const char* component;
     const char* field;
     const char* message;
 };
 
-MainSceneSpec With(std::vector<MainSceneSpec::Record> records, std::string skinExtra = "") {
-    MainSceneSpec spec;
-    spec.records = std::move(records);
-    spec.skinExtra = std::move(skinExtra);
-    return spec;
+MainSceneLayout With(std::vector<MainSceneLayout::Record> records, std::string skinExtra = "") {
+    MainSceneLayout layout;
+    layout.records = std::move(records);
+    layout.skinExtra = std::move(skinExtra);
+    return layout;
 }
 
 class LevelDataChecks : public ::testing::TestWithParam<CheckCase>, protected TextData {
@@ -42,7 +42,7 @@ int LineOf(const std::string& text, std::string_view needle) {
 TEST_P(LevelDataChecks, AreReportedAtTheFieldAndBuildNothing) {
     const CheckCase& c = GetParam();
     ASSERT_TRUE(LoadAssets(LevelMaterialsYaml(), "data/assets/Materials.yaml")) << Listing();
-    const std::string yaml = MainSceneYaml(c.spec);
+    const std::string yaml = MainSceneYaml(c.layout);
     const bool ok =
         loader.BuildSceneFromText(yaml, "data/scenes/Main.yaml", *host.World().DefaultScene(), errors);
     EXPECT_FALSE(ok);
@@ -79,11 +79,11 @@ TEST(LevelDataChecksPass, ConsistentRecordsLoad) {
     DataLoader loader{dir / "data"};
     std::vector<LoadError> errors;
     ASSERT_TRUE(loader.LoadAssetsFromText(LevelMaterialsYaml(), "data/assets/Materials.yaml", errors));
-    MainSceneSpec spec;
-    spec.records = {{1, 1, 1}, {0, 0, 2}};
-    spec.skinExtra = "        _normalHatProgressStep: 1\n";
+    MainSceneLayout layout;
+    layout.records = {{1, 1, 1}, {0, 0, 2}};
+    layout.skinExtra = "        _normalHatProgressStep: 1\n";
     EXPECT_TRUE(
-        loader.BuildSceneFromText(MainSceneYaml(spec), "Main.yaml", *host.World().DefaultScene(), errors))
+        loader.BuildSceneFromText(MainSceneYaml(layout), "Main.yaml", *host.World().DefaultScene(), errors))
         << ListErrors(errors);
 }
 

@@ -31,9 +31,9 @@ bool ContainsRun(const std::vector<T>& all, const std::vector<T>& run) {
 class LevelRoad : public FlowWorld {
 protected:
     // A normal level (logical index 1) with the given fats, started by the player's first move.
-    void StartNormalLevel(float playerFat, std::vector<float> opponentFats, MainSceneSpec main = {}) {
+    void StartNormalLevel(float playerFat, std::vector<float> opponentFats, MainSceneLayout main = {}) {
         Store::SetInt(GameManager::IOKey_CurLevelLogicalIndex, 1);
-        LevelSceneSpec level;
+        LevelSceneLayout level;
         level.playerFat = playerFat;
         level.opponentFats = std::move(opponentFats);
         Register(main, level);
@@ -219,7 +219,7 @@ class LevelRoadDoublePress : public LevelRoad, public ::testing::WithParamInterf
 // loaded twice.
 TEST_P(LevelRoadDoublePress, ChangesTheLevelOnce) {
     const DoublePressCase& c = GetParam();
-    MainSceneSpec noHats;
+    MainSceneLayout noHats;
     noHats.hats.clear();
     StartNormalLevel(c.win ? 50.0f : 5.0f, {30, 20, 10, 1}, noHats);
     if (c.win)

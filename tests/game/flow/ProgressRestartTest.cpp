@@ -23,14 +23,14 @@ constexpr float FrameTime = 0.02f;
 class ProgressRestart : public ::testing::Test {
 protected:
     void WriteData() {
-        MainSceneSpec main;
+        MainSceneLayout main;
         main.hats = {false, false};
         main.skinExtra = "        _normalHatProgressStep: 50\n";
-        LevelSceneSpec level;
+        LevelSceneLayout level;
         level.opponentFats = {5, 5};
         level.playerExtra = "        _hats: [Player/HatA, Player/HatB]\n";
         level.playerChildren = "      - name: HatA\n      - name: HatB\n";
-        LevelSceneSpec tutorial = FlowWorld::TutorialSpec();
+        LevelSceneLayout tutorial = FlowWorld::TutorialLayout();
         tutorial.opponentFats = {5};
         tutorial.playerExtra = level.playerExtra;
         tutorial.playerChildren = level.playerChildren;

@@ -15,7 +15,7 @@ class RunningLevelAllocations : public FlowWorld {};
 
 TEST_F(RunningLevelAllocations, SteadyFramesAllocateNothing) {
     Store::SetInt("CurrentLevelLogicalIndex", 1);
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.opponentFats.assign(19, 10.0f);
     level.controllerExtra = "        _levelTime: 100000\n";
     Register({}, level);

@@ -21,7 +21,7 @@ namespace {
 
 class FlowViews : public FlowWorld {
 protected:
-    void StartLevel(LevelSceneSpec level = {}) {
+    void StartLevel(LevelSceneLayout level = {}) {
         Store::SetInt(GameManager::IOKey_CurLevelLogicalIndex, 1);
         Register({}, level);
         Start();
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(FlowViews, TheRankingShowsTheTopThreeAndThePlayerBelowThem) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.playerFat = 10;
     level.opponentFats = {50, 40, 30, 5, 1};
     StartLevel(level);
@@ -71,7 +71,7 @@ TEST_F(FlowViews, TheRankingShowsTheTopThreeAndThePlayerBelowThem) {
 }
 
 TEST_F(FlowViews, FewerThanThreeLivingLeaveRowsEmpty) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.playerFat = 12.9f;
     level.opponentFats = {20};
     StartLevel(level);
@@ -82,7 +82,7 @@ TEST_F(FlowViews, FewerThanThreeLivingLeaveRowsEmpty) {
 
 // Shown twice, the ranking still listens once: one Hide stops its updates.
 TEST_F(FlowViews, AHiddenRankingStopsFollowingEvenIfShownTwice) {
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.playerFat = 10;
     StartLevel(level);
     RankingView& ranking = *Ui().RankingView;
@@ -134,7 +134,7 @@ class HatFill : public FlowViews, public ::testing::WithParamInterface<HatFillCa
 // offers the button: "Claim" at a full bar, "Next" otherwise.
 TEST_P(HatFill, CountsFromTheStoredProgressToTheNextStep) {
     const HatFillCase& c = GetParam();
-    LevelSceneSpec level;
+    LevelSceneLayout level;
     level.hatViewExtra = c.viewFields;
     StartLevel(level);
     HatProgressView& view = *Ui().HatProgressView;
