@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/characters/PlayerCharacter.h"
+#include "support/SceneTexts.h"
 
 std::string FoodArenaTest::Text(Vec3 v) {
     char buffer[96];
@@ -98,32 +99,9 @@ std::string FoodArenaTest::CharacterEntry(std::string_view name, std::string_vie
     const bool player = type == "PlayerCharacter";
     std::string y = "  - name: " + n + "\n    tag: " + (player ? "Player" : "Opponent") + "\n";
     y += "    position: " + Text(position) + "\n";
-    y += R"(    components:
-      - type: Rigidbody
-        mass: 1
-        useGravity: false
-        freezePositionY: true
-        freezeRotationX: true
-        freezeRotationY: true
-        freezeRotationZ: true
-      - type: CapsuleCollider
-        center: [0, 1.1, 0]
+    y += CharacterComponentsYaml(type, "", R"(        center: [0, 1.1, 0]
         layer: Character
-      - type: Animator
-      - type: AnimController
-        _animator: .
-      - type: SkinnedMeshRenderer
-        blendShapeWeights: [0]
-      - type: ObjectCollision
-        _validTags: [Player, Opponent]
-)";
-    y += "      - type: " + std::string(type) + "\n";
-    y += R"(        _capsuleCollider: .
-        _rigid: .
-        _animController: .
-        _mesh: .
-        _objectCollision: .
-)";
+)");
     if (player) y += "        _joystick: Joystick\n";
     y += std::string(extraFields);
     y += "    children:\n      - name: Mouth\n        tag: Mouth\n        position: [0, 1, 0]\n";

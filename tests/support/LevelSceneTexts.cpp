@@ -1,5 +1,7 @@
 #include "support/LevelSceneTexts.h"
 
+#include "support/SceneTexts.h"
+
 #include <string_view>
 
 namespace {
@@ -14,31 +16,8 @@ std::string CharacterEntry(const std::string& name, std::string_view tag, std::s
                            float fat, std::string_view extra, std::string_view children = "") {
     std::string y = "  - name: " + name + "\n    tag: " + std::string(tag) + "\n";
     y += "    position: [" + Str(x) + ", 1, 0]\n";
-    y += R"(    components:
-      - type: Rigidbody
-        mass: 1
-        drag: 10
-        useGravity: false
-        freezePositionY: true
-        freezeRotationX: true
-        freezeRotationY: true
-        freezeRotationZ: true
-      - type: CapsuleCollider
-      - type: Animator
-      - type: AnimController
-        _animator: .
-      - type: SkinnedMeshRenderer
-        blendShapeWeights: [0]
-      - type: ObjectCollision
-        _validTags: [Player, Opponent]
-)";
-    y += "      - type: " + std::string(type) + "\n";
-    y += R"(        _capsuleCollider: .
-        _rigid: .
-        _animController: .
-        _mesh: .
-        _objectCollision: .
-)";
+    y += CharacterComponentsYaml(type, R"(        drag: 10
+)", "");
     y += "        _initialFat: " + Str(fat) + "\n";
     y += std::string(extra);
     if (!children.empty()) y += "    children:\n" + std::string(children);

@@ -1,22 +1,24 @@
 #include "support/SceneTexts.h"
 
-namespace {
-std::string CharacterYaml(std::string_view name, std::string_view tag, std::string_view type,
-                          std::string_view x, std::string_view extra, std::string_view children) {
-    std::string y;
-    y += "  - name: " + std::string(name) + "\n";
-    y += "    tag: " + std::string(tag) + "\n";
-    y += "    position: [" + std::string(x) + ", 1, 0]\n";
-    y += R"(    components:
+// The components every test character carries: a body floating at its height that turns about y
+// only, a capsule, the animation driver, a belly mesh and the ram relay, then the character of
+// `type` wired to them. Extra lines go under the body and under the capsule.
+std::string CharacterComponentsYaml(std::string_view type, std::string_view bodyFields,
+                                    std::string_view colliderFields) {
+    std::string y = R"(    components:
       - type: Rigidbody
         mass: 1
-        useGravity: false
+)";
+    y += bodyFields;
+    y += R"(        useGravity: false
         freezePositionY: true
         freezeRotationX: true
         freezeRotationY: true
         freezeRotationZ: true
       - type: CapsuleCollider
-      - type: Animator
+)";
+    y += colliderFields;
+    y += R"(      - type: Animator
       - type: AnimController
         _animator: .
       - type: SkinnedMeshRenderer
@@ -31,6 +33,17 @@ std::string CharacterYaml(std::string_view name, std::string_view tag, std::stri
         _mesh: .
         _objectCollision: .
 )";
+    return y;
+}
+
+namespace {
+std::string CharacterYaml(std::string_view name, std::string_view tag, std::string_view type,
+                          std::string_view x, std::string_view extra, std::string_view children) {
+    std::string y;
+    y += "  - name: " + std::string(name) + "\n";
+    y += "    tag: " + std::string(tag) + "\n";
+    y += "    position: [" + std::string(x) + ", 1, 0]\n";
+    y += CharacterComponentsYaml(type);
     y += std::string(extra);
     if (!children.empty()) y += "    children:\n" + std::string(children);
     return y;

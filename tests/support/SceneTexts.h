@@ -7,6 +7,10 @@
 // singletons, a joystick, the player and one opponent. The characters float (no gravity, no
 // vertical motion) so that only the game moves them. `playerExtra` adds field lines to the
 // player's component, `playerChildren` child entries (each "      - ...") under the player.
+// A test character's components, from "components:" down to its character of `type` (see the .cpp).
+std::string CharacterComponentsYaml(std::string_view type, std::string_view bodyFields = "",
+                                    std::string_view colliderFields = "");
+
 std::string ArenaYaml(std::string_view playerExtra = "", std::string_view opponentExtra = "",
                       std::string_view playerChildren = "");
 
