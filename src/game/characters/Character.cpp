@@ -328,8 +328,8 @@ float Character::RamDamage(float fatDif, bool byRush) const {
 // The player hears and feels its own side of the ram, whichever character handled it.
 void Character::PlayRamFeedback(const Character& s, const Character& o, bool handlerWon) {
     if (!s.IsPlayer() && !o.IsPlayer()) return;
+    Audio::Play("boing");
     if (s.IsPlayer() == handlerWon) {
-        Audio::Play("boing");
         Audio::Play("hit");
         Haptics::Pulse(HapticKind::LightImpact);
     } else {

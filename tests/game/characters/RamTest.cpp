@@ -110,13 +110,13 @@ const RamRow kRows[] = {
     {"EvenFatIsAStandOffWithoutImpulse", true, false, 40, 40, false, false,
      0, 24, 0.8f, "GetPushed", 24, 0.8f, "GetPushed", Side::None, 0, 0, {}, {}},
     {"ThinnerHandlerInRushWinsWithRushDamage", false, true, 50, 150, true, false,
-     e100, 24, 0.15f, nullptr, 160, 0.8f, "GetPushed", Side::Other, 45, 15, {"thud"}, {HapticKind::Selection}},
+     e100, 24, 0.15f, nullptr, 160, 0.8f, "GetPushed", Side::Other, 45, 15, {"boing", "thud"}, {HapticKind::Selection}},
     {"HeavierHandlerInRushWinsWithNormalDamage", true, false, 200, 100, true, false,
      e100, 24, 0.15f, nullptr, 160, 0.8f, "GetPushed", Side::Other, 50, 15, {"boing", "hit"}, {HapticKind::LightImpact}},
     {"HeavierHandlerWinsByWeightAndTheLightOneDies", false, false, 120, 20, false, false,
      e100, 24, 0.15f, "Push", 160, 0.8f, "GetPushed", Side::Other, 50, 15, {}, {}},
     {"OtherInRushWinsWhileThinner", true, false, 150, 50, false, true,
-     e100, 160, 0.8f, "GetPushed", 24, 0.15f, nullptr, Side::Handler, 45, 15, {"thud"}, {HapticKind::Selection}},
+     e100, 160, 0.8f, "GetPushed", 24, 0.15f, nullptr, Side::Handler, 45, 15, {"boing", "thud"}, {HapticKind::Selection}},
     {"OtherWinsByWeightAndTheThinHandlerDies", false, true, 20, 45, false, false,
      std::sqrt(12.5f), 160, 0.8f, "GetPushed", 24, 0.15f, "Push", Side::Handler, 34, 15, {"boing", "hit"}, {HapticKind::LightImpact}},
     {"SpillIsCappedByTheLosersFat", false, false, 30, 10, false, false,
@@ -126,9 +126,9 @@ const RamRow kRows[] = {
     {"TheAdvantageHoldsWhenTheOpponentHandles", false, true, 100, 95, false, false,
      std::sqrt(0.5f), 160, 0.8f, "GetPushed", 24, 0.15f, "Push", Side::Handler, 30, 15, {"boing", "hit"}, {HapticKind::LightImpact}},
     {"PlayerThinnerByFifteenPercentLoses", true, false, 85, 100, false, false,
-     std::sqrt(7.5f), 160, 0.8f, "GetPushed", 24, 0.15f, "Push", Side::Handler, 32, 15, {"thud"}, {HapticKind::Selection}},
+     std::sqrt(7.5f), 160, 0.8f, "GetPushed", 24, 0.15f, "Push", Side::Handler, 32, 15, {"boing", "thud"}, {HapticKind::Selection}},
     {"NoAdvantageWhileTheOpponentIsInRush", true, false, 95, 100, false, true,
-     std::sqrt(2.5f), 160, 0.8f, "GetPushed", 24, 0.15f, nullptr, Side::Handler, 30, 15, {"thud"}, {HapticKind::Selection}},
+     std::sqrt(2.5f), 160, 0.8f, "GetPushed", 24, 0.15f, nullptr, Side::Handler, 30, 15, {"boing", "thud"}, {HapticKind::Selection}},
 };
 // clang-format on
 
