@@ -23,4 +23,7 @@ struct AppOptions {
     std::filesystem::path replay;      // empty: no replay
     std::filesystem::path screenshot;  // empty: none; else a PNG of the window after the last frame
     bool noSave = false;
+    bool verbose = false;  // a run's report ends with where the player was left
+    int windowWidth = 0;   // 0: a window that fits the display
+    int windowHeight = 0;
 };

@@ -30,16 +30,24 @@ constexpr Option kOptions[] = {
      [](AppOptions& o, const Value&) { o.noSave = true; return std::string(); }},
     {"--game-data", "", Kind::Path, "DIR", "the scenes and templates to play (default: the built-in data/)",
      [](AppOptions& o, const Value& v) { o.gameData = v.text; return std::string(); }},
-    {"--autoplay", "", Kind::None, "", "a bot plays through the touch screen (eats, flees, rams, presses buttons)",
+    {"--autoplay", "", Kind::None, "", "a bot plays through the touch screen, in the window where there is a display",
      [](AppOptions& o, const Value&) { o.autoplay = true; return std::string(); }},
     {"--levels", "", Kind::Count, "N", "stop after N decided levels; a line per level, then the totals",
      [](AppOptions& o, const Value& v) { o.levels = static_cast<int>(v.number); return std::string(); }},
-    {"--record", "", Kind::Path, "FILE", "write the run's seed, frame times and input to FILE",
+    {"--record", "", Kind::Path, "FILE", "write the run's seed, frame times and input (a window's too) to FILE",
      [](AppOptions& o, const Value& v) { o.record = v.text; return std::string(); }},
     {"--replay", "", Kind::Path, "FILE", "play FILE back headless, in a fresh data folder unless --data-dir",
      [](AppOptions& o, const Value& v) { o.replay = v.text; return std::string(); }},
     {"--screenshot", "", Kind::Path, "FILE", "write a PNG of the window after the last frame (--frames, default 60)",
      [](AppOptions& o, const Value& v) { o.screenshot = v.text; return std::string(); }},
+    {"--window", "", Kind::Size, "WxH", "open the window W pixels wide and H high (default: fitted to the display)",
+     [](AppOptions& o, const Value& v) {
+         o.windowWidth = static_cast<int>(v.number);
+         o.windowHeight = static_cast<int>(v.second);
+         return std::string();
+     }},
+    {"--verbose", "", Kind::None, "", "end a run's report with where the player was left",
+     [](AppOptions& o, const Value&) { o.verbose = true; return std::string(); }},
 };
 // clang-format on
 
@@ -62,6 +70,20 @@ std::string ReadWhole(std::string_view text, uint64_t max, uint64_t& out) {
     return "expected a whole number from 0 to " + std::to_string(max) + ", got " + Quote(text);
 }
 
+// "720x1280": two whole numbers joined by an x, each a window side.
+std::string ReadSize(std::string_view text, Value& value) {
+    const size_t x = text.find('x');
+    const std::string wrong = "expected a size WxH with sides from " + std::to_string(CommandLine::kMinWindowSide) +
+                              " to " + std::to_string(CommandLine::kMaxWindowSide) + ", got " + Quote(text);
+    if (x == std::string_view::npos) return wrong;
+    const uint64_t max = CommandLine::kMaxWindowSide;
+    if (!ReadWhole(text.substr(0, x), max, value.number).empty() ||
+        !ReadWhole(text.substr(x + 1), max, value.second).empty())
+        return wrong;
+    if (value.number < CommandLine::kMinWindowSide || value.second < CommandLine::kMinWindowSide) return wrong;
+    return {};
+}
+
 std::string Check(const Option& option, Value& value) {
     switch (option.kind) {
         case Kind::None:
@@ -73,6 +95,8 @@ std::string Check(const Option& option, Value& value) {
             return ReadWhole(value.text, std::numeric_limits<uint64_t>::max(), value.number);
         case Kind::Path:
             return value.text.empty() ? std::string("the value is empty") : std::string();
+        case Kind::Size:
+            return ReadSize(value.text, value);
     }
     return {};
 }

@@ -15,12 +15,14 @@ public:
         Count,  // a whole number from 0 to the largest int: --frames 600
         Seed,   // a whole number from 0 to 2^64 - 1: --seed 7
         Path,   // a file or folder, never empty: --data-dir DIR
+        Size,   // a width and a height in pixels: --window 720x1280
     };
 
     // A value already checked against its kind.
     struct Value {
         std::string_view text;
         uint64_t number = 0;
+        uint64_t second = 0;  // the height of a size
     };
 
     struct Option {
@@ -45,4 +47,7 @@ public:
     static std::span<const Option> Options();
 
     static constexpr int kExitUsage = 2;  // the usual exit code for a bad command line
+    // A window's side, in pixels: small enough still to show the game, within what GL can draw.
+    static constexpr uint64_t kMinWindowSide = 240;
+    static constexpr uint64_t kMaxWindowSide = 16384;
 };

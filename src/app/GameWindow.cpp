@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/GameRun.h"
 #include "app/audio/SdlAudioOutput.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/Gl.h"
@@ -11,8 +12,43 @@
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundRecorder.h"
 
-GameWindow::GameWindow(Host& host, WindowOptions options)
-    : _host(host), _options(std::move(options)), _width(_options.width), _height(_options.height) {}
+namespace {
+
+RunSettings PlainWindowRun() {
+    RunSettings settings;
+    settings.playerAtTheWindow = true;
+    settings.out = nullptr;
+    return settings;
+}
+
+// The asked size, or the default one in the display's shape, shrunk to the usable area keeping its
+// shape.
+SDL_Point FittedSize(int width, int height, const SDL_Rect& usable) {
+    if (width <= 0 || height <= 0) {
+        const bool tall = usable.h > usable.w;
+        width = tall ? WindowOptions::DefaultShortSide : WindowOptions::DefaultLongSide;
+        height = tall ? WindowOptions::DefaultLongSide : WindowOptions::DefaultShortSide;
+    }
+    if (usable.w <= 0 || usable.h <= 0) return {width, height};
+    const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
+SDL_Rect UsableBounds() {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) return {0, 0, 0, 0};
+    return usable;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(Host& host, WindowOptions options, GameRun* run)
+    : _host(host),
+      _options(std::move(options)),
+      _ownRun(run ? nullptr : std::make_unique<GameRun>(host, PlainWindowRun())),
+      _run(run ? run : _ownRun.get()),
+      _width(_options.width),
+      _height(_options.height) {}
 
 GameWindow::~GameWindow() {
     if (auto* sound = _host.System<SoundRecorder>()) sound->SetOutput(nullptr);
@@ -36,13 +72,22 @@ bool GameWindow::Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    _window = SDL_CreateWindow("Belly Rumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
-                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    _usable = UsableBounds();
+    const SDL_Point size = FittedSize(_options.width, _options.height, _usable);
+    if (_options.width > 0 && (size.x != _options.width || size.y != _options.height))
+        std::fprintf(stderr, "belly-rumble: a %dx%d window does not fit the display's %dx%d; it opens at %dx%d\n",
+                     _options.width, _options.height, _usable.w, _usable.h, size.x, size.y);
+    _width = size.x;
+    _height = size.y;
+    _window = SDL_CreateWindow("Belly Rumble", _usable.x + (_usable.w - _width) / 2,
+                               _usable.y + (_usable.h - _height) / 2, _width, _height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (_window) _context = SDL_GL_CreateContext(_window);
     if (!_window || !_context) {
         std::fprintf(stderr, "belly-rumble: no OpenGL 3.3 window (%s)\n", SDL_GetError());
         return false;
     }
+    PlaceOnDisplay();
     SDL_GL_SetSwapInterval(1);
     SDL_GetWindowSize(_window, &_width, &_height);
     for (int i = 0; i < SDL_NumJoysticks() && !_pad; ++i)
@@ -53,10 +98,36 @@ bool GameWindow::Open() {
         _audio = std::make_unique<SdlAudioOutput>();
         if (auto* sound = _host.System<SoundRecorder>()) sound->SetOutput(_audio.get());
     }
-    _input = std::make_unique<SdlInput>(_width, _height);
+    // The window's input goes through the run, as the bot's does, so a recording holds it; while
+    // the bot plays only the window's size gets through.
+    _input = std::make_unique<SdlInput>(_width, _height, [this](const InputOp& op) {
+        if (!_run->BotPlays() || op.kind == InputOp::Kind::Screen) _run->Feed(op);
+    });
     _renderer = std::make_unique<FrameRenderer>();
     _lastTick = SDL_GetPerformanceCounter();
     return true;
+}
+
+// Where a window manager frames the window, the frame too must stay inside the usable area.
+void GameWindow::PlaceOnDisplay() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 || _usable.w <= 0) return;
+    const SDL_Rect inner{_usable.x + left, _usable.y + top, _usable.w - left - right, _usable.h - top - bottom};
+    const SDL_Point size = FittedSize(_width, _height, inner);
+    if (size.x != _width || size.y != _height) SDL_SetWindowSize(_window, size.x, size.y);
+    SDL_SetWindowPosition(_window, inner.x + (inner.w - size.x) / 2, inner.y + (inner.h - size.y) / 2);
+}
+
+SDL_Rect GameWindow::Placement() const {
+    SDL_Rect at{0, 0, 0, 0};
+    SDL_GetWindowPosition(_window, &at.x, &at.y);
+    SDL_GetWindowSize(_window, &at.w, &at.h);
+    return at;
+}
+
+void GameWindow::Tell(std::string notice) {
+    _notice = std::move(notice);
+    _noticeLeft = NoticeTime;
 }
 
 std::filesystem::path GameWindow::NextScreenshotName() const {
@@ -75,7 +146,12 @@ void GameWindow::OnKeyDown(SDL_Scancode code) {
     if (code == SDL_SCANCODE_ESCAPE) SetPaused(!_paused);
     if (code == SDL_SCANCODE_F12) {
         const std::filesystem::path file = NextScreenshotName();
-        if (SaveScreenshot(file)) std::printf("belly-rumble: screenshot %s\n", file.c_str());
+        if (Capture(false).SavePng(file)) {
+            std::printf("belly-rumble: screenshot %s\n", file.c_str());
+            Tell("Screenshot saved: " + file.string());
+        } else {
+            Tell("Could not save the screenshot in " + file.parent_path().string());
+        }
     }
 }
 
@@ -95,10 +171,10 @@ void GameWindow::HandleEvents() {
     }
 }
 
-void GameWindow::Draw() {
+void GameWindow::Draw(bool withNotice) {
     int width = _width, height = _height;
     SDL_GL_GetDrawableSize(_window, &width, &height);
-    _renderer->Draw(width, height, static_cast<float>(_host.Now()), _paused);
+    _renderer->Draw(width, height, static_cast<float>(_host.Now()), _paused, withNotice ? _notice : "");
 }
 
 void GameWindow::Frame(std::optional<float> frameTime) {
@@ -109,11 +185,16 @@ void GameWindow::Frame(std::optional<float> frameTime) {
     const float frequency = static_cast<float>(SDL_GetPerformanceFrequency());
     const float elapsed = static_cast<float>(now - _lastTick) / frequency;
     _lastTick = now;
-    if (_input->TakeConfirm() && !_paused) _shownButton.Press(_width, _height);
+    const bool confirm = _input->TakeConfirm();
+    const float advance = frameTime ? *frameTime : std::clamp(elapsed, 0.0f, LongestFrame);
     if (!_paused) {
-        _input->BeginFrame();
-        _host.Frame(frameTime ? *frameTime : std::clamp(elapsed, 0.0f, LongestFrame));
+        _input->BeginFrame(_host.PhysicsStepCount());
+        if (confirm)
+            if (const std::optional<Vec2> at = _shownButton.TapPoint(_width, _height)) _input->Tap(*at);
+        _run->Frame(advance);
     }
+    _noticeLeft -= advance;
+    if (_noticeLeft <= 0.0f) _notice.clear();
     Present();
     if (_options.capFrameRate) {
         const float spent = static_cast<float>(SDL_GetPerformanceCounter() - start) / frequency;
@@ -122,7 +203,7 @@ void GameWindow::Frame(std::optional<float> frameTime) {
 }
 
 void GameWindow::Present() {
-    Draw();
+    Draw(true);
     SDL_GL_SwapWindow(_window);
 }
 
@@ -132,8 +213,8 @@ void GameWindow::PresentEmpty() {
     SDL_GL_SwapWindow(_window);
 }
 
-FrameCapture GameWindow::Capture() {
-    Draw();
+FrameCapture GameWindow::Capture(bool withNotice) {
+    Draw(withNotice);
     int width = _width, height = _height;
     SDL_GL_GetDrawableSize(_window, &width, &height);
     return FrameCapture::Read(width, height);
@@ -143,16 +224,11 @@ void GameWindow::SetSize(int width, int height) {
     SDL_SetWindowSize(_window, width, height);
 }
 
-WindowRun RunInWindow(Host& host, int maxFrames, const std::filesystem::path& screenshot,
-                      const std::function<bool()>& stop) {
-    WindowOptions options;
-    options.screenshotFolder = host.DataDirectory();
-    GameWindow window(host, options);
+WindowRun RunInWindow(Host& host, GameRun& run, WindowOptions options, const std::filesystem::path& screenshot) {
+    if (options.screenshotFolder.empty()) options.screenshotFolder = host.DataDirectory();
+    GameWindow window(host, options, &run);
     if (!window.Open()) return WindowRun::NoWindow;
-    for (int frame = 0; !window.QuitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame) {
-        window.Frame();
-        if (stop && stop()) break;
-    }
+    while (!window.QuitRequested() && !run.Finished()) window.Frame();
     if (!screenshot.empty() && !window.SaveScreenshot(screenshot)) return WindowRun::ScreenshotFailed;
     return WindowRun::Closed;
 }

@@ -3,22 +3,27 @@
 #include <memory>
 
 #include "app/FingerSpot.h"
-#include "runtime/input/InputFeed.h"
 
 namespace {
-// The finger that SDL reports for touches; real touches keep their own ids above it.
+// The finger that the mouse and the virtual finger are; the tap of the shown button has its own,
+// and real touches keep their own ids above both.
 constexpr int kPointerFinger = 0;
-constexpr int kFirstRealFinger = 1;
+constexpr int kTapFinger = 1;
+constexpr int kFirstRealFinger = 2;
 }  // namespace
 
-SdlInput::SdlInput(int width, int height)
-    : SdlInput(width, height, [spot = std::make_shared<FingerSpot>()](int w, int h, float reach, Vec2& out) {
-          return spot->Find(w, h, reach, out);
-      }) {}
+SdlInput::SdlInput(int width, int height, Sink sink)
+    : SdlInput(
+          width, height,
+          [spot = std::make_shared<FingerSpot>()](int w, int h, float reach, Vec2& out) {
+              return spot->Find(w, h, reach, out);
+          },
+          std::move(sink)) {}
 
-SdlInput::SdlInput(int width, int height, SpotFinder spotFinder)
-    : _width(width), _height(height), _spotFinder(std::move(spotFinder)) {
-    InputFeed::SetScreenSize(width, height);
+SdlInput::SdlInput(int width, int height, SpotFinder spotFinder, Sink sink)
+    : _width(width), _height(height), _spotFinder(std::move(spotFinder)), _sink(std::move(sink)) {
+    if (!_sink) _sink = [](const InputOp& op) { op.Apply(); };
+    Feed(InputOp::ScreenSize(width, height));
 }
 
 bool SdlInput::TakeConfirm() {
@@ -30,7 +35,7 @@ bool SdlInput::TakeConfirm() {
 void SdlInput::Resize(int width, int height) {
     _width = width;
     _height = height;
-    InputFeed::SetScreenSize(width, height);
+    Feed(InputOp::ScreenSize(width, height));
 }
 
 // SDL counts y down from the top; the game counts it up from the bottom.
@@ -46,21 +51,21 @@ void SdlInput::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
+            // The mouse is a finger only while its button is down, as a phone knows no hovering.
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // already seen as a touch
             const bool button = event.type != SDL_MOUSEMOTION;
             if (button && event.button.button != SDL_BUTTON_LEFT) break;
             const Vec2 at =
                 button ? ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))
                        : ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            InputFeed::MouseMove(at);
-            if (event.type == SDL_MOUSEBUTTONDOWN && !_stickDown) {
+            if (event.type == SDL_MOUSEBUTTONDOWN && _stick == Stick::Up) {
                 _mouseDown = true;
-                InputFeed::TouchDown(kPointerFinger, at);
+                Feed(InputOp::Down(kPointerFinger, at));
             } else if (event.type == SDL_MOUSEBUTTONUP && _mouseDown) {
                 _mouseDown = false;
-                InputFeed::TouchUp(kPointerFinger, at);
+                Feed(InputOp::Up(kPointerFinger, at));
             } else if (event.type == SDL_MOUSEMOTION && _mouseDown) {
-                InputFeed::TouchMove(kPointerFinger, at);
+                Feed(InputOp::Move(kPointerFinger, at));
             }
             break;
         }
@@ -70,9 +75,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             const int finger = kFirstRealFinger + static_cast<int>(event.tfinger.fingerId);
             const Vec2 at = ToScreen(event.tfinger.x * static_cast<float>(_width),
                                      event.tfinger.y * static_cast<float>(_height));
-            if (event.type == SDL_FINGERDOWN) InputFeed::TouchDown(finger, at);
-            if (event.type == SDL_FINGERMOTION) InputFeed::TouchMove(finger, at);
-            if (event.type == SDL_FINGERUP) InputFeed::TouchUp(finger, at);
+            if (event.type == SDL_FINGERDOWN) Feed(InputOp::Down(finger, at));
+            if (event.type == SDL_FINGERMOTION) Feed(InputOp::Move(finger, at));
+            if (event.type == SDL_FINGERUP) Feed(InputOp::Up(finger, at));
             break;
         }
         case SDL_KEYDOWN:
@@ -125,10 +130,7 @@ void SdlInput::OnKey(SDL_Scancode code, bool down) {
     }
     const Key key = KeyFromScancode(code);
     if (key == Key::None) return;
-    if (down)
-        InputFeed::KeyDown(key);
-    else
-        InputFeed::KeyUp(key);
+    Feed(down ? InputOp::Pressed(key) : InputOp::Released(key));
 }
 
 Vec2 SdlInput::StickDirection() const {
@@ -139,23 +141,56 @@ Vec2 SdlInput::StickDirection() const {
     return _gamepad.Length() > 1.0f ? _gamepad.Normalized() : _gamepad;
 }
 
-// The virtual finger goes down in one frame and leans out in the next, since the joystick takes
-// the first place a press is seen as its origin. While no free spot exists the finger waits.
-void SdlInput::BeginFrame() {
+void SdlInput::Tap(Vec2 at) {
+    if (_tapDown) return;
+    Feed(InputOp::Down(kTapFinger, at));
+    _tapDown = true;
+    _tapAt = at;
+}
+
+void SdlInput::LeanTo(Vec2 direction, uint64_t physicsSteps) {
+    _lean = direction;
+    _stickPlacedAt = physicsSteps;
+    Feed(InputOp::Move(kPointerFinger, _stickOrigin + direction * kStickReach));
+}
+
+// The joystick reads the finger on physics steps only, and takes the first point a step sees as
+// its origin; a frame may run no step at all. So the virtual finger holds still where it went
+// down until a step has seen it, and lifts only once a step has seen its last lean: every press,
+// however short, steers. While no free spot exists the finger waits.
+void SdlInput::BeginFrame(uint64_t physicsSteps) {
+    if (_tapDown) {
+        Feed(InputOp::Up(kTapFinger, _tapAt));
+        _tapDown = false;
+    }
     if (_mouseDown) return;
     const Vec2 direction = StickDirection();
-    if (direction.SqrLength() == 0.0f) {
-        if (_stickDown) InputFeed::TouchUp(kPointerFinger);
-        _stickDown = false;
-        return;
+    const bool held = direction.SqrLength() > 0.0f;
+    const bool seen = physicsSteps > _stickPlacedAt;
+    switch (_stick) {
+        case Stick::Up:
+            if (!held || !_spotFinder(_width, _height, kStickReach, _stickOrigin)) return;
+            Feed(InputOp::Down(kPointerFinger, _stickOrigin));
+            _stick = Stick::Pressed;
+            _lean = direction;
+            _stickPlacedAt = physicsSteps;
+            return;
+        case Stick::Pressed:
+            if (held) _lean = direction;
+            if (!seen) return;
+            LeanTo(_lean, physicsSteps);
+            _stick = Stick::Leaning;
+            return;
+        case Stick::Leaning:
+            if (held) {
+                if (direction != _lean) LeanTo(direction, physicsSteps);
+                return;
+            }
+            if (!seen) return;
+            Feed(InputOp::Up(kPointerFinger, _stickOrigin + _lean * kStickReach));
+            _stick = Stick::Up;
+            return;
     }
-    if (!_stickDown) {
-        if (!_spotFinder(_width, _height, kStickReach, _stickOrigin)) return;
-        _stickDown = true;
-        InputFeed::TouchDown(kPointerFinger, _stickOrigin);
-        return;
-    }
-    InputFeed::TouchMove(kPointerFinger, _stickOrigin + direction * kStickReach);
 }
 
 Key KeyFromScancode(SDL_Scancode code) {

@@ -28,9 +28,8 @@ Button* ShownButton::Find(int width, int height) {
     return best;
 }
 
-bool ShownButton::Press(int width, int height) {
-    Button* button = Find(width, height);
-    if (!button) return false;
-    button->Click();
-    return true;
+std::optional<Vec2> ShownButton::TapPoint(int width, int height) {
+    const Button* button = Find(width, height);
+    if (!button) return std::nullopt;
+    return button->GetSceneObject().GetComponent<RectTransform>()->ScreenRect().Center();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/EventSystem.h"
+#include "platform/Math.h"
 
 class Button;
 
@@ -11,8 +13,8 @@ class Button;
 class ShownButton {
 public:
     Button* Find(int width, int height);
-    // Clicks the shown button; false when no screen shows one.
-    bool Press(int width, int height);
+    // Where a tap presses the shown button (its centre); none when no screen shows one.
+    std::optional<Vec2> TapPoint(int width, int height);
 
 private:
     std::vector<RaycastResult> _hits;

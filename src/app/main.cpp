@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/CommandLine.h"
 #include "app/ComponentCatalogue.h"
+#include "app/GameRun.h"
 #include "app/GameWindow.h"
 #include "app/headless/PlaySession.h"
 #include "runtime/Host.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kDefaultScreenshotFrames = 60;
 constexpr int kExitFailure = 1;
 
 bool HasDisplay() {
@@ -69,15 +69,20 @@ int Play(const AppOptions& app) {
     session.Started();
     host.Scenes().LoadAdditive(0);
     if (failed()) return ReportFailedScenes(loader);
-    if (!app.headless && !app.autoplay && !session.IsReplay() && HasDisplay()) {
-        const int frames = app.frames < 0 && !app.screenshot.empty() ? kDefaultScreenshotFrames : app.frames;
-        const WindowRun run = RunInWindow(host, frames, app.screenshot, failed);
+    // A display shows the game, also while the bot plays; a replay is for checking, headless.
+    if (!app.headless && !session.IsReplay() && HasDisplay()) {
+        GameRun run(host, session.Settings(true, failed));
+        WindowOptions window;
+        window.width = app.windowWidth;
+        window.height = app.windowHeight;
+        const WindowRun result = RunInWindow(host, run, window, app.screenshot);
         if (failed()) return ReportFailedScenes(loader);
-        if (run == WindowRun::ScreenshotFailed) return kExitFailure;
-        if (run == WindowRun::Closed) {
+        if (result == WindowRun::ScreenshotFailed) return kExitFailure;
+        if (result == WindowRun::Closed) {
+            run.Report();
             std::printf("belly-rumble: window closed after %llu frames\n",
                         static_cast<unsigned long long>(host.FrameCount()));
-            return 0;
+            return session.Finish() && !run.Stuck() ? 0 : kExitFailure;
         }
         std::fprintf(stderr, "belly-rumble: playing headless\n");
     }
@@ -85,14 +90,19 @@ int Play(const AppOptions& app) {
         std::fprintf(stderr, "belly-rumble: --screenshot needs a window (a display, without --headless)\n");
         return kExitFailure;
     }
-    const bool ok = session.RunHeadless(host, failed);
+    GameRun run(host, session.Settings(false, failed));
+    const bool ok = run.RunHeadless();
     if (failed()) return ReportFailedScenes(loader);
-    return ok ? 0 : kExitFailure;
+    std::printf("belly-rumble: ran %llu frames headless\n", static_cast<unsigned long long>(run.FramesRun()));
+    return ok && session.Finish() ? 0 : kExitFailure;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every line goes out as it is written, so the report and the messages keep their order also
+    // when the output goes to a file or a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     AppOptions app;
     app.gameData = BR_DATA_DIR;
     const CommandLine::Result parsed = CommandLine::Parse({argv, static_cast<size_t>(argc)}, app);

@@ -79,6 +79,7 @@ void Host::Frame(float frameTime) {
         _world.RunFirstFrameSteps();
         _world.RunPhysicsSteps();
         for (auto& s : _systems) s->OnPhysicsStep(static_cast<float>(step));
+        ++_physicsStepCount;
     }
     if (_accumulator < 0) _accumulator = 0;
 

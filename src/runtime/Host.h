@@ -63,6 +63,8 @@ public:
     float PhysicsStep() const { return _options.physicsStep; }
     double Now() const { return _now; }
     uint64_t FrameCount() const { return _frameCount; }
+    // Physics steps run since the start: the app's input asks whether a step has seen what it fed.
+    uint64_t PhysicsStepCount() const { return _physicsStepCount; }
 
 private:
     void OpenStore();
@@ -77,4 +79,5 @@ private:
     double _now = 0.0;
     double _accumulator = 0.0;
     uint64_t _frameCount = 0;
+    uint64_t _physicsStepCount = 0;
 };

@@ -27,6 +27,8 @@ TEST_F(CommandLineRun, HelpListsEveryOptionWithItsValueAndExitsWithoutPlaying) {
         EXPECT_TRUE(run.Says("--frames N ")) << run.output;
         EXPECT_TRUE(run.Says("--data-dir DIR ")) << run.output;
         EXPECT_TRUE(run.Says("-h, --help ")) << run.output;
+        EXPECT_TRUE(run.Says("--window WxH ")) << run.output;
+        EXPECT_TRUE(run.Says("--verbose ")) << run.output;
         EXPECT_FALSE(run.Says("frames headless")) << run.output;
     }
 }
@@ -82,6 +84,13 @@ constexpr BadCommandLine kBadCommandLines[] = {
     {"UnknownShortOption", "-x", "unknown option '-x'"},
     {"ValueForASwitch", "--headless=yes", "--headless takes no value"},
     {"StrayArgument", "level2", "unexpected argument 'level2'"},
+    {"SizeWithoutHeight", "--window 720", "--window: expected a size WxH with sides from 240 to 16384, got '720'"},
+    {"SizeWithAnEmptySide", "--window 720x", "got '720x'"},
+    {"SizeWithThreeSides", "--window 720x1280x2", "got '720x1280x2'"},
+    {"SizeTooSmall", "--window 100x1280", "got '100x1280'"},
+    {"SizeTooLarge", "--window 720x20000", "got '720x20000'"},
+    {"SizeWithASign", "--window=-720x1280", "got '-720x1280'"},
+    {"SizeWithCapitalX", "--window 720X1280", "got '720X1280'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, RefusedCommandLine, ::testing::ValuesIn(kBadCommandLines), LabelName());

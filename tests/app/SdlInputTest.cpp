@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SdlInput.h"
+#include "game/input/JoystickInputController.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -36,10 +37,10 @@ protected:
         return e;
     }
     // One frame as the window runs it: the events, the virtual finger, then the host.
-    void Frame(std::initializer_list<SDL_Event> events = {}) {
+    void Frame(std::initializer_list<SDL_Event> events = {}, float frameTime = 0.02f) {
         for (const SDL_Event& e : events) input.Handle(e);
-        input.BeginFrame();
-        host.Frame(0.02f);
+        input.BeginFrame(host.PhysicsStepCount());
+        host.Frame(frameTime);
     }
     Vec2 Touch0() const { return Input::GetTouch(0).position; }
 
@@ -232,6 +233,59 @@ TEST_F(SdlInputTest, EnterSpaceAndTheGamepadsAAskForTheShownButton) {
         EXPECT_EQ(input.TakeConfirm(), r.confirms) << r.event.type;
         EXPECT_FALSE(input.TakeConfirm()) << "taken once";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The level's joystick and player over a full-screen joystick area: what a key press does to the
+// stick, frame by frame, at the frame rates a window runs at.
+class SdlInputSteering : public SdlInputTest {
+protected:
+    void SetUp() override {
+        Build(ArenaYaml());
+        SdlInputTest::SetUp();
+        JoystickInputController::Instance()->Event_OnUpdate.Subscribe([this](Vec2 axis) { axes.push_back(axis); });
+    }
+    std::vector<Vec2> axes;
+};
+
+// Frames of `frameTime` with a physics step of 0.02 s; `lead` frames before the press set the
+// step's phase, so some presses land in a frame that runs no physics step.
+struct KeyPress {
+    float frameTime;
+    int lead;
+    int held;  // frames the key stays down
+};
+
+TEST_F(SdlInputSteering, EveryKeyPressSteersWhetherOrNotItsFrameRunsAPhysicsStep) {
+    std::vector<KeyPress> presses;
+    for (int lead = 0; lead < 6; ++lead) presses.push_back({1.0f / 60.0f, lead, 12});
+    for (int lead = 0; lead < 3; ++lead) presses.push_back({1.0f / 144.0f, lead, 20});
+    presses.push_back({1.0f / 30.0f, 0, 4});
+    presses.push_back({0.02f, 0, 4});
+    presses.push_back({0.1f, 0, 2});
+    for (int lead = 0; lead < 3; ++lead) presses.push_back({1.0f / 144.0f, lead, 1});  // a tap
+    presses.push_back({1.0f / 60.0f, 5, 1});
+    bool pressFrameWithStep = false, pressFrameWithout = false;
+    for (const KeyPress& p : presses) {
+        const std::string label = "frame " + std::to_string(p.frameTime) + " s, lead " + std::to_string(p.lead) +
+                                  ", held " + std::to_string(p.held);
+        for (int i = 0; i < p.lead; ++i) Frame({}, p.frameTime);
+        axes.clear();
+        const uint64_t before = host.PhysicsStepCount();
+        Frame({KeyEvent(SDL_SCANCODE_D, true)}, p.frameTime);
+        (host.PhysicsStepCount() > before ? pressFrameWithStep : pressFrameWithout) = true;
+        for (int i = 1; i < p.held; ++i) Frame({}, p.frameTime);
+        Frame({KeyEvent(SDL_SCANCODE_D, false)}, p.frameTime);
+        for (int i = 0; i < 20 && Input::TouchCount() > 0; ++i) Frame({}, p.frameTime);
+        EXPECT_EQ(Input::TouchCount(), 0) << label << ": the finger lifts after the key";
+        const bool steered = std::any_of(axes.begin(), axes.end(), [](Vec2 a) { return a.x > 0.99f; });
+        EXPECT_TRUE(steered) << label << ": the stick never pushed right";
+        Frame({}, 0.1f);  // the joystick ends the press before the next row
+    }
+    EXPECT_TRUE(pressFrameWithStep && pressFrameWithout) << "both kinds of press frame were met";
 }
 
 }  // namespace

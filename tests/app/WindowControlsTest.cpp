@@ -135,6 +135,20 @@ TEST_F(WindowControls, F12SavesTheFrameAsAPngInTheScreenshotFolder) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].extension(), ".png");
     EXPECT_GT(std::filesystem::file_size(files[0]), 1000u);
+
+    // The screen says where the picture went, along its bottom, for a few seconds.
+    EXPECT_NE(window->Notice().find(files[0].string()), std::string::npos) << window->Notice();
+    const auto white = [](FrameCapture::Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    const auto bottomText = [&](const FrameCapture& frame) {
+        return Count(frame, 0, frame.height - 40, frame.width, frame.height, white);
+    };
+    const FrameCapture told = window->Capture();
+    Keep(told, "screenshot-notice");
+    EXPECT_GT(bottomText(told), 300) << "the notice's letters";
+    EXPECT_EQ(bottomText(window->Capture(false)), 0) << "a screenshot shows the game alone";
+    Frames(1, GameWindow::NoticeTime);
+    EXPECT_TRUE(window->Notice().empty());
+    EXPECT_EQ(bottomText(window->Capture()), 0) << "the notice is gone";
 }
 
 // A HUD anchored to the corners and the middle, as the level's is.

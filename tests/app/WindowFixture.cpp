@@ -12,14 +12,14 @@ void WindowTest::SetUp() {
     if (!display.Running()) GTEST_SKIP() << display.Why();
 }
 
-void WindowTest::Open(int width, int height, const std::filesystem::path& screenshots) {
+void WindowTest::Open(int width, int height, const std::filesystem::path& screenshots, GameRun* run) {
     WindowOptions options;
     options.screenshotFolder = screenshots;
     options.width = width;
     options.height = height;
     options.sound = false;
     options.capFrameRate = false;
-    window = std::make_unique<GameWindow>(host, options);
+    window = std::make_unique<GameWindow>(host, options, run);
     ASSERT_TRUE(window->Open());
 }
 

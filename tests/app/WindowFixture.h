@@ -18,8 +18,9 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override;
-    // Opens the window (failing the test when it cannot).
-    void Open(int width = 1280, int height = 720, const std::filesystem::path& screenshots = {});
+    // Opens the window (failing the test when it cannot), running its own plain run or `run`.
+    void Open(int width = 1280, int height = 720, const std::filesystem::path& screenshots = {},
+              GameRun* run = nullptr);
     // The game's own data and its main scene, as the executable starts it: its game manager then
     // opens the tutorial, or with `tutorialDone` the next normal level.
     void StartGame(bool tutorialDone);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "app/GameRun.h"
 #include "game/characters/PlayerCharacter.h"
 #include "platform/Animation.h"
 #include "platform/Scenes.h"
@@ -46,6 +47,34 @@ TEST_F(WindowPlay, TheLevelPlaysWithKeysAndShowsArenaCharactersAndTexts) {
     const FrameCapture frame = window->Capture();
     Keep(frame, "level");
     EXPECT_GT(DistinctColours(frame), 200) << "a lit, textured scene, not a flat clear";
+}
+
+// The bot plays in the window for someone to watch: it steers through the same touch input, and
+// the window's own keys are left out of the play and of its recording.
+TEST_F(WindowPlay, WithTheBotTheLevelPlaysInTheWindowAndTheKeysStayOut) {
+    StartGame(true);
+    ReplayFile recording;
+    RunSettings settings;
+    settings.autoplay = true;
+    settings.out = nullptr;
+    settings.record = &recording;
+    GameRun run(host, settings);
+    Open(1280, 720, {}, &run);
+    ASSERT_TRUE(FramesUntil([] { return PlayerCharacter::Instance() != nullptr; }, 30));
+    const Vec3 start = PlayerCharacter::Instance()->GetTransform().Position();
+    Key(SDL_SCANCODE_D, true);
+    Frames(120);
+    Key(SDL_SCANCODE_D, false);
+    Frames(2);
+    const Vec3 end = PlayerCharacter::Instance()->GetTransform().Position();
+    EXPECT_GT(Vec3::Distance(start, end), 1.0f) << "the bot steered the player";
+    int botOps = 0;
+    for (const ReplayFrame& frame : recording.frames)
+        for (const InputOp& op : frame.ops) {
+            EXPECT_NE(op.kind, InputOp::Kind::KeyDown) << "a window key went into the play";
+            botOps += op.kind == InputOp::Kind::Move ? 1 : 0;
+        }
+    EXPECT_GT(botOps, 0);
 }
 
 TEST_F(WindowPlay, AFreshStartOpensOnTheTutorial) {

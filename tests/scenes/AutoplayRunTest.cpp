@@ -2,7 +2,9 @@
 // an error, the progress kept in the data folder, and a second run that goes on from there.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "platform/Store.h"
 #include "runtime/Host.h"
@@ -25,9 +27,9 @@ Progress StoredProgress(const std::filesystem::path& dir) {
 
 std::vector<int> LevelsPlayed(const std::string& output) {
     std::vector<int> levels;
-    const std::regex line(R"(level (\d+): (won|lost), rank \d+, fat [0-9.]+ kg, [0-9.]+ s)");
+    const std::regex line(R"((tutorial|level (\d+)): (won|lost), (rank \d+|died), fat [0-9.]+ kg, [0-9.]+ s)");
     for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        levels.push_back(std::stoi((*it)[1]));
+        levels.push_back((*it)[1] == "tutorial" ? 0 : std::stoi((*it)[2]));
     return levels;
 }
 
@@ -41,7 +43,7 @@ TEST(AutoplayRun, TheBotPassesTheTutorialPlaysFiveLevelsAndTheNextRunGoesOn) {
     const std::vector<int> played = LevelsPlayed(first.output);
     ASSERT_EQ(played.size(), 6u) << first.output;
     EXPECT_EQ(played.front(), 0) << "a fresh start plays the tutorial";
-    EXPECT_TRUE(first.Says("level 0: won")) << first.output;
+    EXPECT_TRUE(first.Says("tutorial: won")) << first.output;
     EXPECT_TRUE(first.Says("total: 6 levels")) << first.output;
 
     const Progress kept = StoredProgress(dir.Path());
@@ -54,6 +56,58 @@ TEST(AutoplayRun, TheBotPassesTheTutorialPlaysFiveLevelsAndTheNextRunGoesOn) {
     const std::vector<int> next = LevelsPlayed(second.output);
     ASSERT_EQ(next.size(), 1u) << second.output;
     EXPECT_EQ(next.front(), kept.level) << "the second run goes on where the first one stopped";
+}
+
+// With the output sent to a file, as a script keeps it: the progress lines of each level come
+// before that level's result, the totals and where the player ended (asked for with --verbose)
+// after all of them, and the frame count last.
+TEST(AutoplayRun, TheReportKeepsItsOrderInAFileAndEndsWithThePlayersPlaceOnlyWhenVerbose) {
+    TempDir dir;
+    const std::string run =
+        std::string(BR_APP_PATH) + " --headless --autoplay --seed 5 --data-dir " + (dir / "user").string();
+    const std::filesystem::path log = dir / "log.txt";
+    ASSERT_EQ(RunCommand(run + " --levels 2 --verbose > " + log.string() + " 2>&1").exitCode, 0);
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string all = [&] {
+        std::ostringstream text;
+        for (const std::string& line : lines) text << line << "\n";
+        return text.str();
+    }();
+    ASSERT_GE(lines.size(), 5u) << all;
+
+    const std::regex progress(R"(  \.\.\. (tutorial|level \d+), \d+ s in, fat [0-9.]+ kg, (rank \d+|died))");
+    const std::regex decided(R"((tutorial|level \d+): (won|lost), .*)");
+    std::vector<std::string> progressOf;  // the levels of the progress lines since the last result
+    int results = 0;
+    size_t totals = lines.size(), end = lines.size(), ran = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        if (std::regex_match(lines[i], m, progress)) {
+            EXPECT_LT(results, 2) << "progress after the last result: " << all;
+            progressOf.push_back(m[1]);
+        } else if (std::regex_match(lines[i], m, decided)) {
+            for (const std::string& level : progressOf) EXPECT_EQ(level, m[1]) << all;
+            progressOf.clear();
+            ++results;
+        } else if (lines[i].starts_with("total: ")) {
+            totals = i;
+        } else if (lines[i].starts_with("end: player at ")) {
+            end = i;
+        } else if (lines[i].starts_with("belly-rumble: ran ")) {
+            ran = i;
+        }
+    }
+    EXPECT_EQ(results, 2) << all;
+    EXPECT_LT(totals, end) << all;
+    EXPECT_LT(end, ran) << all;
+    EXPECT_EQ(ran, lines.size() - 1) << all;
+
+    const CommandResult quiet = RunCommand(run + " --frames 30");
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_TRUE(quiet.Says("total: ")) << quiet.output;
+    EXPECT_FALSE(quiet.Says("end: ")) << quiet.output;
 }
 
 }  // namespace

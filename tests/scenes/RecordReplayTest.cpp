@@ -17,12 +17,13 @@ protected:
         std::string lines;
         std::istringstream in(run.output);
         for (std::string line; std::getline(in, line);)
-            if (line.starts_with("level ") || line.starts_with("total:") || line.starts_with("end:"))
+            if (line.starts_with("tutorial: ") || line.starts_with("level ") || line.starts_with("total:") ||
+                line.starts_with("end:"))
                 lines += line + "\n";
         return lines;
     }
     CommandResult Play(const std::string& arguments, const std::string& userDir) const {
-        return RunCommand(std::string(BR_APP_PATH) + " --headless --game-data " + data.string() +
+        return RunCommand(std::string(BR_APP_PATH) + " --headless --verbose --game-data " + data.string() +
                           " --data-dir " + (dir / userDir).string() + " " + arguments);
     }
     void SetUp() override {
@@ -38,11 +39,11 @@ protected:
 TEST_F(RecordReplay, ASeedGivesTheSameRunAndARecordingPlaysBackTheSame) {
     const CommandResult first = Play("--autoplay --levels 2 --seed 7 --record " + replay, "a");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    ASSERT_TRUE(first.Says("level 0: ") && first.Says("level 1: ")) << first.output;
+    ASSERT_TRUE(first.Says("tutorial: ") && first.Says("level 1: ") && first.Says("end: ")) << first.output;
     const CommandResult second = Play("--autoplay --levels 2 --seed 7", "b");
     EXPECT_EQ(Report(second), Report(first));
     const CommandResult replayed =
-        RunCommand(std::string(BR_APP_PATH) + " --game-data " + data.string() + " --replay " + replay);
+        RunCommand(std::string(BR_APP_PATH) + " --verbose --game-data " + data.string() + " --replay " + replay);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(Report(replayed), Report(first));
 }

@@ -2,10 +2,19 @@
 
 #include <cstdio>
 
+std::string LevelName(int level) {
+    return level == 0 ? std::string("tutorial") : "level " + std::to_string(level);
+}
+
+std::string RankText(int rank) {
+    return rank == 0 ? std::string("died") : "rank " + std::to_string(rank);
+}
+
 std::string LevelResult::ToLine() const {
-    char line[128];
-    std::snprintf(line, sizeof line, "level %d: %s, rank %d, fat %.1f kg, %.1f s", level,
-                  won ? "won" : "lost", rank, static_cast<double>(fat), static_cast<double>(seconds));
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %s, %s, fat %.1f kg, %.1f s", LevelName(level).c_str(),
+                  won ? "won" : "lost", RankText(rank).c_str(), static_cast<double>(fat),
+                  static_cast<double>(seconds));
     return line;
 }
 

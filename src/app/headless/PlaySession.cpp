@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/headless/GameDataVersion.h"
-#include "app/headless/HeadlessRun.h"
 #include "platform/Store.h"
 #include "runtime/Host.h"
 
@@ -17,6 +16,8 @@ constexpr const char* ProgressKeys[] = {"IsTutorialDone", "CurrentLevelLogicalIn
                                         "NextHatProgressPercent"};
 // A plain headless run without a goal plays this many frames.
 constexpr int DefaultHeadlessFrames = 60;
+// A window asked for a screenshot without a frame count takes it after this many frames.
+constexpr int DefaultScreenshotFrames = 60;
 
 std::filesystem::path MakeFreshDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "belly-rumble-replay-XXXXXX").string();
@@ -73,27 +74,27 @@ void PlaySession::Started() {
             if (Store::HasKey(key)) _record->progress.emplace_back(key, Store::GetInt(key, 0));
 }
 
-bool PlaySession::RunHeadless(Host& host, const std::function<bool()>& stop) {
-    HeadlessSettings settings;
+RunSettings PlaySession::Settings(bool inWindow, std::function<bool()> stop) {
+    RunSettings settings;
     settings.autoplay = _app.autoplay;
     settings.levels = _app.levels;
     settings.frames = _app.frames;
-    if (settings.frames < 0 && settings.levels < 0 && !settings.autoplay && !_replay)
+    settings.verbose = _app.verbose;
+    settings.playerAtTheWindow = inWindow && !_app.autoplay;
+    if (settings.frames < 0 && inWindow && !_app.screenshot.empty()) settings.frames = DefaultScreenshotFrames;
+    if (settings.frames < 0 && !inWindow && settings.levels < 0 && !settings.autoplay && !_replay)
         settings.frames = DefaultHeadlessFrames;
     settings.replay = _replay ? &*_replay : nullptr;
     settings.record = _record ? &*_record : nullptr;
     settings.progress = settings.autoplay ? stderr : nullptr;
-    settings.stop = stop;
-    HeadlessRun run(host, settings);
-    const bool ok = run.Run(stdout);
-    if (stop && stop()) return false;
-    std::printf("belly-rumble: ran %llu frames headless\n", static_cast<unsigned long long>(run.FramesRun()));
-    if (_record) {
-        std::string error;
-        if (!_record->Save(_app.record, error)) {
-            std::fprintf(stderr, "belly-rumble: %s\n", error.c_str());
-            return false;
-        }
-    }
-    return ok;
+    settings.stop = std::move(stop);
+    return settings;
+}
+
+bool PlaySession::Finish() {
+    if (!_record) return true;
+    std::string error;
+    if (_record->Save(_app.record, error)) return true;
+    std::fprintf(stderr, "belly-rumble: %s\n", error.c_str());
+    return false;
 }

@@ -4,13 +4,15 @@
 #include <optional>
 
 #include "app/AppOptions.h"
+#include "app/GameRun.h"
 #include "app/headless/ReplayFile.h"
 
 class Host;
 struct HostOptions;
 
 // What a run needs around the host for recording and replaying: a replay's seed, progress and
-// fresh data folder before the host starts, its game-data check, and the recording's header.
+// fresh data folder before the host starts, its game-data check, the recording's header, and the
+// run's settings from the options.
 class PlaySession {
 public:
     explicit PlaySession(const AppOptions& app) : _app(app) {}
@@ -24,9 +26,12 @@ public:
     // With the host up and before the main scene loads: the replay's progress goes into the store,
     // or the recording notes the progress the run starts from.
     void Started();
-    // Plays headless until the options' limits, or until `stop` answers true after a frame; false
-    // when the run got stuck or could not save. A stopped run says nothing of its own.
-    bool RunHeadless(Host& host, const std::function<bool()>& stop = {});
+    // The options' limits, bot, replay and recording, for a run in a window (where a person may play)
+    // or headless; the run ends after a frame where `stop` answers true.
+    RunSettings Settings(bool inWindow, std::function<bool()> stop);
+    // After the run: writes the recording, if one was asked for. False, having said why, when it
+    // could not be written.
+    bool Finish();
 
     bool IsReplay() const { return _replay.has_value(); }
 

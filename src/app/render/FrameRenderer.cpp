@@ -11,12 +11,12 @@ constexpr float kSky[3] = {0.36f, 0.32f, 0.52f};
 
 FrameRenderer::FrameRenderer() = default;
 
-void FrameRenderer::Draw(int width, int height, float time, bool paused) {
+void FrameRenderer::Draw(int width, int height, float time, bool paused, std::string_view notice) {
     glViewport(0, 0, width, height);
     glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Camera* camera = Camera::Main();
     _world.Draw(camera, width, height, time);
-    _ui.Draw(camera, width, height, paused);
+    _ui.Draw(camera, width, height, paused, notice);
 }

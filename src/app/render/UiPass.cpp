@@ -129,7 +129,19 @@ void UiPass::AddPauseOverlay(int width, int height) {
     _painter.Draw("Esc to play on", Rect{0, h * 0.5f - style.pixels * 3.0f, w, 0}, style, _batch);
 }
 
-void UiPass::Draw(const Camera* camera, int width, int height, bool paused) {
+// A dark strip along the bottom with the line in it, over everything the game shows.
+void UiPass::AddNotice(int width, int height, std::string_view notice) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    TextPainter::Style style;
+    style.pixels = std::max(NoticeMinPixels, std::min(w, h) * NoticeShare);
+    const float strip = style.pixels * 2.0f;
+    const Vec2 band[4] = {{0, 0}, {0, strip}, {w, strip}, {w, 0}};
+    _batch.AddShape(band, UiBatch::Kind::Rect, {0.05f, 0.04f, 0.12f, 0.8f});
+    const float margin = style.pixels;
+    _painter.Draw(notice, Rect{margin, strip * 0.5f, w - 2.0f * margin, 0}, style, _batch);
+}
+
+void UiPass::Draw(const Camera* camera, int width, int height, bool paused, std::string_view notice) {
     _batch.Clear();
     if (camera) AddWorldTexts(*camera);
     _canvases.clear();
@@ -139,5 +151,6 @@ void UiPass::Draw(const Camera* camera, int width, int height, bool paused) {
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     for (Canvas* canvas : _canvases) AddCanvas(*canvas);
     if (paused) AddPauseOverlay(width, height);
+    if (!notice.empty()) AddNotice(width, height, notice);
     _batch.Draw(width, height, _font.Texture());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "app/render/FontAtlas.h"
@@ -17,10 +18,14 @@ class UiPass {
 public:
     // A text standing in the world is as tall as its font size times this, in world units.
     static constexpr float WorldUnitsPerFontPoint = 0.05f;
+    // A notice's letters: this share of the screen's short side, at least so many pixels.
+    static constexpr float NoticeShare = 0.028f;
+    static constexpr float NoticeMinPixels = 14.0f;
 
     UiPass();
 
-    void Draw(const Camera* camera, int width, int height, bool paused);
+    // `notice`, when not empty, is a line of the window's own along the bottom of the screen.
+    void Draw(const Camera* camera, int width, int height, bool paused, std::string_view notice = {});
 
 private:
     void AddWorldTexts(const Camera& camera);
@@ -28,6 +33,7 @@ private:
     void AddImage(const Image& image);
     void AddText(const Text& text);
     void AddPauseOverlay(int width, int height);
+    void AddNotice(int width, int height, std::string_view notice);
     TextPainter::Style StyleOf(const Text& text, float pixels, bool inWorld) const;
 
     FontAtlas _font;
