@@ -148,9 +148,9 @@ void GameWindow::OnKeyDown(SDL_Scancode code) {
         const std::filesystem::path file = NextScreenshotName();
         if (Capture(false).SavePng(file)) {
             std::printf("belly-rumble: screenshot %s\n", file.c_str());
-            Tell("Screenshot saved: " + file.string());
+            Tell("Screenshot saved:\n" + file.string());
         } else {
-            Tell("Could not save the screenshot in " + file.parent_path().string());
+            Tell("Could not save the screenshot in\n" + file.parent_path().string());
         }
     }
 }

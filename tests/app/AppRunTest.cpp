@@ -31,7 +31,7 @@ TEST_F(AppRun, ABadOptionIsRefusedWithItsUsage) {
 
 // Where a display exists the bot plays in a window for someone to watch; --headless keeps it out
 // of sight, and without a display it plays headless as before.
-TEST_F(AppRun, TheBotPlaysInAWindowWhereThereIsADisplayUnlessHeadless) {
+TEST_F(AppRun, UnderAVirtualDisplayTheBotPlaysInAWindowUnlessHeadless) {
     if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string display = "xvfb-run -a -s '-screen 0 1280x720x24' ";
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";

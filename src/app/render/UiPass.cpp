@@ -129,12 +129,13 @@ void UiPass::AddPauseOverlay(int width, int height) {
     _painter.Draw("Esc to play on", Rect{0, h * 0.5f - style.pixels * 3.0f, w, 0}, style, _batch);
 }
 
-// A dark strip along the bottom with the line in it, over everything the game shows.
+// A dark strip along the bottom with the lines in it, over everything the game shows.
 void UiPass::AddNotice(int width, int height, std::string_view notice) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     TextPainter::Style style;
     style.pixels = std::max(NoticeMinPixels, std::min(w, h) * NoticeShare);
-    const float strip = style.pixels * 2.0f;
+    const auto lines = static_cast<float>(std::count(notice.begin(), notice.end(), '\n') + 1);
+    const float strip = _painter.LineHeight(style) * lines + style.pixels;
     const Vec2 band[4] = {{0, 0}, {0, strip}, {w, strip}, {w, 0}};
     _batch.AddShape(band, UiBatch::Kind::Rect, {0.05f, 0.04f, 0.12f, 0.8f});
     const float margin = style.pixels;
