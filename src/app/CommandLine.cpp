@@ -73,14 +73,16 @@ std::string ReadWhole(std::string_view text, uint64_t max, uint64_t& out) {
 // "720x1280": two whole numbers joined by an x, each a window side.
 std::string ReadSize(std::string_view text, Value& value) {
     const size_t x = text.find('x');
-    const std::string wrong = "expected a size WxH with sides from " + std::to_string(CommandLine::kMinWindowSide) +
-                              " to " + std::to_string(CommandLine::kMaxWindowSide) + ", got " + Quote(text);
+    const std::string wrong = "expected a size WxH with sides from " +
+                              std::to_string(CommandLine::kMinWindowSide) + " to " +
+                              std::to_string(CommandLine::kMaxWindowSide) + ", got " + Quote(text);
     if (x == std::string_view::npos) return wrong;
     const uint64_t max = CommandLine::kMaxWindowSide;
     if (!ReadWhole(text.substr(0, x), max, value.number).empty() ||
         !ReadWhole(text.substr(x + 1), max, value.second).empty())
         return wrong;
-    if (value.number < CommandLine::kMinWindowSide || value.second < CommandLine::kMinWindowSide) return wrong;
+    if (value.number < CommandLine::kMinWindowSide || value.second < CommandLine::kMinWindowSide)
+        return wrong;
     return {};
 }
 

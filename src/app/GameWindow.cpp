@@ -30,13 +30,15 @@ SDL_Point FittedSize(int width, int height, const SDL_Rect& usable) {
         height = tall ? WindowOptions::DefaultLongSide : WindowOptions::DefaultShortSide;
     }
     if (usable.w <= 0 || usable.h <= 0) return {width, height};
-    const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+    const double scale =
+        std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
     return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
 }
 
 SDL_Rect UsableBounds() {
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) return {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        return {0, 0, 0, 0};
     return usable;
 }
 
@@ -75,13 +77,16 @@ bool GameWindow::Open() {
     _usable = UsableBounds();
     const SDL_Point size = FittedSize(_options.width, _options.height, _usable);
     if (_options.width > 0 && (size.x != _options.width || size.y != _options.height))
-        std::fprintf(stderr, "belly-rumble: a %dx%d window does not fit the display's %dx%d; it opens at %dx%d\n",
+        std::fprintf(stderr,
+                     "belly-rumble: a %dx%d window does not fit the display's %dx%d; it opens at %dx%d\n",
                      _options.width, _options.height, _usable.w, _usable.h, size.x, size.y);
     _width = size.x;
     _height = size.y;
-    _window = SDL_CreateWindow("Belly Rumble", _usable.x + (_usable.w - _width) / 2,
-                               _usable.y + (_usable.h - _height) / 2, _width, _height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    const bool known = _usable.w > 0 && _usable.h > 0;
+    _window = SDL_CreateWindow("Belly Rumble",
+                               known ? _usable.x + (_usable.w - _width) / 2 : SDL_WINDOWPOS_CENTERED,
+                               known ? _usable.y + (_usable.h - _height) / 2 : SDL_WINDOWPOS_CENTERED, _width,
+                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (_window) _context = SDL_GL_CreateContext(_window);
     if (!_window || !_context) {
         std::fprintf(stderr, "belly-rumble: no OpenGL 3.3 window (%s)\n", SDL_GetError());
@@ -112,7 +117,8 @@ bool GameWindow::Open() {
 void GameWindow::PlaceOnDisplay() {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 || _usable.w <= 0) return;
-    const SDL_Rect inner{_usable.x + left, _usable.y + top, _usable.w - left - right, _usable.h - top - bottom};
+    const SDL_Rect inner{_usable.x + left, _usable.y + top, _usable.w - left - right,
+                         _usable.h - top - bottom};
     const SDL_Point size = FittedSize(_width, _height, inner);
     if (size.x != _width || size.y != _height) SDL_SetWindowSize(_window, size.x, size.y);
     SDL_SetWindowPosition(_window, inner.x + (inner.w - size.x) / 2, inner.y + (inner.h - size.y) / 2);
@@ -146,7 +152,7 @@ void GameWindow::OnKeyDown(SDL_Scancode code) {
     if (code == SDL_SCANCODE_ESCAPE) SetPaused(!_paused);
     if (code == SDL_SCANCODE_F12) {
         const std::filesystem::path file = NextScreenshotName();
-        if (Capture(false).SavePng(file)) {
+        if (SaveScreenshot(file)) {
             std::printf("belly-rumble: screenshot %s\n", file.c_str());
             Tell("Screenshot saved:\n" + file.string());
         } else {
@@ -224,7 +230,8 @@ void GameWindow::SetSize(int width, int height) {
     SDL_SetWindowSize(_window, width, height);
 }
 
-WindowRun RunInWindow(Host& host, GameRun& run, WindowOptions options, const std::filesystem::path& screenshot) {
+WindowRun RunInWindow(Host& host, GameRun& run, WindowOptions options,
+                      const std::filesystem::path& screenshot) {
     if (options.screenshotFolder.empty()) options.screenshotFolder = host.DataDirectory();
     GameWindow window(host, options, &run);
     if (!window.Open()) return WindowRun::NoWindow;

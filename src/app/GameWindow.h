@@ -113,4 +113,5 @@ enum class WindowRun { NoWindow, Closed, ScreenshotFailed };
 
 // The executable's window loop: frames until the window closes or the run is finished, then the
 // screenshot if one was asked for.
-WindowRun RunInWindow(Host& host, GameRun& run, WindowOptions options, const std::filesystem::path& screenshot = {});
+WindowRun RunInWindow(Host& host, GameRun& run, WindowOptions options,
+                      const std::filesystem::path& screenshot = {});

@@ -246,7 +246,8 @@ protected:
     void SetUp() override {
         Build(ArenaYaml());
         SdlInputTest::SetUp();
-        JoystickInputController::Instance()->Event_OnUpdate.Subscribe([this](Vec2 axis) { axes.push_back(axis); });
+        JoystickInputController::Instance()->Event_OnUpdate.Subscribe(
+            [this](Vec2 axis) { axes.push_back(axis); });
     }
     std::vector<Vec2> axes;
 };
@@ -270,8 +271,8 @@ TEST_F(SdlInputSteering, EveryKeyPressSteersWhetherOrNotItsFrameRunsAPhysicsStep
     presses.push_back({1.0f / 60.0f, 5, 1});
     bool pressFrameWithStep = false, pressFrameWithout = false;
     for (const KeyPress& p : presses) {
-        const std::string label = "frame " + std::to_string(p.frameTime) + " s, lead " + std::to_string(p.lead) +
-                                  ", held " + std::to_string(p.held);
+        const std::string label = "frame " + std::to_string(p.frameTime) + " s, lead " +
+                                  std::to_string(p.lead) + ", held " + std::to_string(p.held);
         for (int i = 0; i < p.lead; ++i) Frame({}, p.frameTime);
         axes.clear();
         const uint64_t before = host.PhysicsStepCount();

@@ -18,7 +18,7 @@ namespace {
 
 struct Placement {
     const char* label;
-    const char* screen;  // the virtual display
+    const char* screen;           // the virtual display
     int askedWidth, askedHeight;  // 0: the default
     int width, height;            // the window that opens
 };
@@ -99,9 +99,9 @@ TEST_P(WindowSizeRun, TheExecutablesWindowFitsItsDisplay) {
     const WindowRunCase& c = GetParam();
     TempDir dir;
     const std::filesystem::path shot = dir / "shot.png";
-    const CommandResult run =
-        RunCommand("xvfb-run -a -s '-screen 0 " + std::string(c.screen) + "' " + BR_APP_PATH + " --data-dir " +
-                   (dir / "user").string() + " --frames 20 " + c.arguments + " --screenshot " + shot.string());
+    const CommandResult run = RunCommand("xvfb-run -a -s '-screen 0 " + std::string(c.screen) + "' " +
+                                         BR_APP_PATH + " --data-dir " + (dir / "user").string() +
+                                         " --frames 20 " + c.arguments + " --screenshot " + shot.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PngSize(shot), std::make_pair(c.width, c.height)) << run.output;
 }

@@ -30,11 +30,11 @@ struct Stroke {
 // Steering through the tutorial's first lesson, with taps shorter than a physics step among the
 // holds, and Enter for whatever button shows.
 constexpr Stroke kStrokes[] = {
-    {20, SDL_SCANCODE_D, true},      {80, SDL_SCANCODE_D, false},     {81, SDL_SCANCODE_W, true},
-    {82, SDL_SCANCODE_W, false},     {120, SDL_SCANCODE_UP, true},    {121, SDL_SCANCODE_LEFT, true},
-    {200, SDL_SCANCODE_UP, false},   {201, SDL_SCANCODE_LEFT, false}, {230, SDL_SCANCODE_RETURN, true},
-    {231, SDL_SCANCODE_RETURN, false}, {260, SDL_SCANCODE_S, true},   {330, SDL_SCANCODE_S, false},
-    {331, SDL_SCANCODE_A, true},     {332, SDL_SCANCODE_A, false},    {360, SDL_SCANCODE_D, true},
+    {20, SDL_SCANCODE_D, true},        {80, SDL_SCANCODE_D, false},     {81, SDL_SCANCODE_W, true},
+    {82, SDL_SCANCODE_W, false},       {120, SDL_SCANCODE_UP, true},    {121, SDL_SCANCODE_LEFT, true},
+    {200, SDL_SCANCODE_UP, false},     {201, SDL_SCANCODE_LEFT, false}, {230, SDL_SCANCODE_RETURN, true},
+    {231, SDL_SCANCODE_RETURN, false}, {260, SDL_SCANCODE_S, true},     {330, SDL_SCANCODE_S, false},
+    {331, SDL_SCANCODE_A, true},       {332, SDL_SCANCODE_A, false},    {360, SDL_SCANCODE_D, true},
     {420, SDL_SCANCODE_D, false},
 };
 constexpr int kFrames = 480;

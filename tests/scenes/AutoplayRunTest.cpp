@@ -27,7 +27,8 @@ Progress StoredProgress(const std::filesystem::path& dir) {
 
 std::vector<int> LevelsPlayed(const std::string& output) {
     std::vector<int> levels;
-    const std::regex line(R"((tutorial|level (\d+)): (won|lost), (rank \d+|died), fat [0-9.]+ kg, [0-9.]+ s)");
+    const std::regex line(
+        R"((tutorial|level (\d+)): (won|lost), (rank \d+|died), fat [0-9.]+ kg, [0-9.]+ s)");
     for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
         levels.push_back((*it)[1] == "tutorial" ? 0 : std::stoi((*it)[2]));
     return levels;

@@ -42,8 +42,8 @@ TEST_F(RecordReplay, ASeedGivesTheSameRunAndARecordingPlaysBackTheSame) {
     ASSERT_TRUE(first.Says("tutorial: ") && first.Says("level 1: ") && first.Says("end: ")) << first.output;
     const CommandResult second = Play("--autoplay --levels 2 --seed 7", "b");
     EXPECT_EQ(Report(second), Report(first));
-    const CommandResult replayed =
-        RunCommand(std::string(BR_APP_PATH) + " --verbose --game-data " + data.string() + " --replay " + replay);
+    const CommandResult replayed = RunCommand(std::string(BR_APP_PATH) + " --verbose --game-data " +
+                                              data.string() + " --replay " + replay);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(Report(replayed), Report(first));
 }

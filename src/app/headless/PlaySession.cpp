@@ -81,7 +81,8 @@ RunSettings PlaySession::Settings(bool inWindow, std::function<bool()> stop) {
     settings.frames = _app.frames;
     settings.verbose = _app.verbose;
     settings.playerAtTheWindow = inWindow && !_app.autoplay;
-    if (settings.frames < 0 && inWindow && !_app.screenshot.empty()) settings.frames = DefaultScreenshotFrames;
+    if (settings.frames < 0 && inWindow && !_app.screenshot.empty())
+        settings.frames = DefaultScreenshotFrames;
     if (settings.frames < 0 && !inWindow && settings.levels < 0 && !settings.autoplay && !_replay)
         settings.frames = DefaultHeadlessFrames;
     settings.replay = _replay ? &*_replay : nullptr;
