@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/GameWindow.h"
@@ -16,6 +17,10 @@
 class WindowTest : public GameSceneTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
+
+    WindowTest() = default;
+    // On a virtual display of that screen ("720x1280x24": a phone held upright).
+    explicit WindowTest(const std::string& screen) : display(screen) {}
 
     void SetUp() override;
     // Opens the window (failing the test when it cannot), running its own plain run or `run`.

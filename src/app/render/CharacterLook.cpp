@@ -28,6 +28,7 @@ const Rgba kCheek = Palette::Rgb(0xFF7B9C);
 
 struct Posed {
     Mat4 body;       // the pose applied to the whole figure
+    Quat turn;       // its lean and roll
     float lean = 0;  // degrees about x, forward positive
     float belly = 0;
     float eyeOpen = 1;
@@ -81,13 +82,22 @@ Posed PoseOf(const CharacterPose& pose, float belly, float time, float phase) {
     }
     // Blink now and then: a tenth of a second every three.
     if (std::fmod(time + phase, 3.1f) < 0.1f) p.eyeOpen = std::min(p.eyeOpen, 0.1f);
-    const Quat turn = Quat::Euler(p.lean + rollDegrees, 0.0f, 0.0f);
-    p.body = Mat4::Translation(offset) * Mat4::Rotation(turn) * Mat4::Scaling(squash);
+    p.turn = Quat::Euler(p.lean + rollDegrees, 0.0f, 0.0f);
+    p.body = Mat4::Translation(offset) * Mat4::Rotation(p.turn) * Mat4::Scaling(squash);
     return p;
 }
 
 Mat4 Part(Vec3 at, Vec3 size) {
     return Mat4::Placement(at, Quat::Identity(), size);
+}
+
+// Copies of one character breathe and step out of time with each other.
+float PhaseOf(const Renderer& renderer) {
+    return static_cast<float>(renderer.Handle().index % 17) * 0.37f;
+}
+
+Mat4 FigurePlacement() {
+    return Mat4::Placement({0, kFigureCentreY, 0}, Quat::Identity(), {kFigureSize, kFigureSize, kFigureSize});
 }
 
 }  // namespace
@@ -110,15 +120,11 @@ Rgba CharacterLook::BodyColor(const Material& material, Rgba fallback) {
 }
 
 void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterPose& pose, DrawList& out) {
-    const float phase = static_cast<float>(in.renderer.Handle().index % 17) * 0.37f;
     const float belly = std::clamp(bellyWeight / kBellyFull, 0.0f, kBellyMax);
-    const Posed p = PoseOf(pose, belly, in.time, phase);
+    const Posed p = PoseOf(pose, belly, in.time, PhaseOf(in.renderer));
     Rgba body = BodyColor(in.material, DefaultColor(in.renderer.GetSceneObject()));
     if (p.dead) body = Palette::Mix(body, Rgba(0.55f, 0.55f, 0.6f, 1), 0.5f);
-    const Mat4 figure =
-        in.model *
-        Mat4::Placement({0, kFigureCentreY, 0}, Quat::Identity(), {kFigureSize, kFigureSize, kFigureSize}) *
-        p.body;
+    const Mat4 figure = in.model * FigurePlacement() * p.body;
     const float wide = 1.0f + 0.12f * p.belly;
 
     out.Add(MeshKind::Sphere, figure * Part({0, 0, 0}, {wide, 1.0f, wide}), body);
@@ -151,4 +157,15 @@ void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterP
     out.Add(MeshKind::Ball,
             figure * Part({0, 0.02f, 0.47f * wide}, {0.13f, 0.03f + 0.07f * p.mouthOpen, 0.05f}),
             Palette::Rgb(0x7A2030));
+}
+
+// The pose moves the figure about its centre; a worn thing's seat moves with the figure's surface
+// there, and the thing turns with the lean and roll but keeps its own shape.
+Mat4 CharacterLook::Worn(const LookInput& in, const CharacterPose& pose, const Mat4& worn) {
+    const Posed p = PoseOf(pose, 0.0f, in.time, PhaseOf(in.renderer));
+    const Mat4 unfigure = Mat4::Scaling(Vec3::One() * (1.0f / kFigureSize)) * Mat4::Translation({0, -kFigureCentreY, 0});
+    const Vec3 seat = (FigurePlacement() * p.body * unfigure).TransformPoint(worn.Column(3));
+    Mat4 shape = worn;
+    shape.m[12] = shape.m[13] = shape.m[14] = 0.0f;
+    return in.model * Mat4::Translation(seat) * Mat4::Rotation(p.turn) * shape;
 }

@@ -15,6 +15,10 @@ class SceneObject;
 class CharacterLook {
 public:
     static void Add(const LookInput& in, float bellyWeight, const CharacterPose& pose, DrawList& out);
+    // The world placement of something worn on the figure (a hat), given its placement `worn` in
+    // the renderer object's space as the data puts it: it rides on the pose's bob, squash, lean
+    // and roll as the figure drawn by Add does.
+    static Mat4 Worn(const LookInput& in, const CharacterPose& pose, const Mat4& worn);
     static Rgba BodyColor(const Material& material, Rgba fallback);
     static Rgba DefaultColor(const SceneObject& object);
 };

@@ -9,7 +9,7 @@ namespace {
 constexpr float kSky[3] = {0.36f, 0.32f, 0.52f};
 }  // namespace
 
-FrameRenderer::FrameRenderer() = default;
+FrameRenderer::FrameRenderer() : _ui(_world) {}
 
 void FrameRenderer::Draw(int width, int height, float time, bool paused, std::string_view notice) {
     glViewport(0, 0, width, height);

@@ -1,5 +1,6 @@
 #include "app/render/UiBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "app/render/UiShaders.h"
@@ -60,8 +61,9 @@ void UiBatch::AddGlyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, R
     for (const int k : {0, 1, 2, 0, 2, 3}) Push(p[k], uv[k], color, outlineColor, info, 0.0f);
 }
 
-void UiBatch::Draw(int width, int height, GLuint atlas) {
-    if (_vertices.empty()) return;
+void UiBatch::Draw(int width, int height, GLuint atlas, size_t from, size_t to) {
+    to = std::min(to, _vertices.size());
+    if (from >= to) return;
     _program.Use();
     _program.Set(_projection, Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)));
     glActiveTexture(GL_TEXTURE0);
@@ -72,8 +74,10 @@ void UiBatch::Draw(int width, int height, GLuint atlas) {
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                 _vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    if (!_uploaded)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                     _vertices.data(), GL_STREAM_DRAW);
+    _uploaded = true;
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
     glBindVertexArray(0);
 }

@@ -17,14 +17,20 @@ public:
     UiBatch(const UiBatch&) = delete;
     UiBatch& operator=(const UiBatch&) = delete;
 
-    void Clear() { _vertices.clear(); }
+    void Clear() {
+        _vertices.clear();
+        _uploaded = false;
+    }
+    // Vertices added so far: a place in the stream to draw up to.
+    size_t Size() const { return _vertices.size(); }
     // `corners`: lower-left, upper-left, upper-right, lower-right. `fillMethod` as ImageFillMethod.
     void AddShape(const Vec2 (&corners)[4], Kind kind, Rgba color, float fillAmount = 1.0f,
                   int fillMethod = 0);
     // An axis-aligned glyph quad; `softness` and `outline` in distance-field units.
     void AddGlyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, Rgba outlineColor, float softness,
                   float outline);
-    void Draw(int width, int height, GLuint atlas);
+    // Draws the vertices [from, to) of the stream, so that other drawing can go between parts.
+    void Draw(int width, int height, GLuint atlas, size_t from, size_t to);
 
 private:
     struct Vertex {
@@ -41,4 +47,5 @@ private:
     GlProgram _program;
     GLint _projection, _atlas;
     GLuint _vao = 0, _vbo = 0;
+    bool _uploaded = false;  // the stream is in the buffer since the last Clear
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "app/render/Gl.h"
 #include "app/render/Palette.h"
+#include "app/render/PictureLook.h"
+#include "app/render/WorldPass.h"
 #include "platform/Camera.h"
 #include "platform/Rendering.h"
 #include "platform/UI.h"
@@ -33,7 +36,7 @@ bool MaterialOutline(const Text& text, Rgba& color, float& em) {
 
 }  // namespace
 
-UiPass::UiPass() : _painter(_font) {
+UiPass::UiPass(WorldPass& world) : _world(world), _painter(_font) {
     _font.Load();
 }
 
@@ -64,6 +67,7 @@ void UiPass::AddImage(const Image& image) {
     Rgba color = Palette::Clamped(image.Color());
     if (picture) color = Palette::Clamped(Palette::Multiply(color, picture->color));
     if (color.a <= 0.0f) return;
+    if (AddLook(image, rect->ScreenRect(), color)) return;
     Vec3 world[4];
     rect->GetWorldCorners(world);
     const Vec2 corners[4] = {{world[0].x, world[0].y},
@@ -72,6 +76,39 @@ void UiPass::AddImage(const Image& image) {
                              {world[3].x, world[3].y}};
     _batch.AddShape(corners, KindOf(picture), color, image.FillAmount(),
                     static_cast<int>(image.FillMethod()));
+}
+
+bool UiPass::AddLook(const Image& image, const Rect& screen, Rgba tint) {
+    const Picture* picture = image.GetPicture().get();
+    if (!picture || !picture->look || !PictureLook::Draws(*picture->look)) return false;
+    if (image.FillAmount() > 0.0f && screen.width > 0.0f && screen.height > 0.0f)
+        _looks.push_back({_batch.Size(), screen, picture, tint, image.FillAmount(), image.FillMethod()});
+    return true;
+}
+
+// The look gets a viewport of its own over the picture's rectangle; the fill cuts it with a
+// scissor from the bottom (or the left), and it is depth-tested against itself only.
+void UiPass::DrawLook(const LookShown& look, int width, int height) {
+    const Rect& r = look.screen;
+    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    const int w = static_cast<int>(r.width + 0.5f), h = static_cast<int>(r.height + 0.5f);
+    int cutW = w, cutH = h;
+    if (look.fill < 1.0f) {
+        if (look.method == ImageFillMethod::Horizontal)
+            cutW = static_cast<int>(static_cast<float>(w) * look.fill + 0.5f);
+        else
+            cutH = static_cast<int>(static_cast<float>(h) * look.fill + 0.5f);
+    }
+    if (cutW <= 0 || cutH <= 0) return;
+    PictureLook::Compose(*look.picture->look, look.tint, look.picture->silhouette, _lookList);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, cutW, cutH);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    _world.DrawLooks(_lookList, PictureLook::ViewProjection(r.width / r.height), PictureLook::Eye());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
 }
 
 void UiPass::AddText(const Text& text) {
@@ -144,6 +181,7 @@ void UiPass::AddNotice(int width, int height, std::string_view notice) {
 
 void UiPass::Draw(const Camera* camera, int width, int height, bool paused, std::string_view notice) {
     _batch.Clear();
+    _looks.clear();
     if (camera) AddWorldTexts(*camera);
     _canvases.clear();
     for (Canvas* canvas : FindObjectsOfType<Canvas>())
@@ -153,5 +191,11 @@ void UiPass::Draw(const Camera* camera, int width, int height, bool paused, std:
     for (Canvas* canvas : _canvases) AddCanvas(*canvas);
     if (paused) AddPauseOverlay(width, height);
     if (!notice.empty()) AddNotice(width, height, notice);
-    _batch.Draw(width, height, _font.Texture());
+    size_t drawn = 0;
+    for (const LookShown& look : _looks) {
+        _batch.Draw(width, height, _font.Texture(), drawn, look.before);
+        DrawLook(look, width, height);
+        drawn = look.before;
+    }
+    _batch.Draw(width, height, _font.Texture(), drawn, _batch.Size());
 }

@@ -49,6 +49,35 @@ const Material& Fallback() {
     return material;
 }
 
+// The renderer that draws a character's figure on this object, if there is one.
+const Renderer* FigureOn(const SceneObject& object) {
+    const auto* renderer = object.GetComponent<Renderer>();
+    const MaterialPtr material = renderer ? renderer->SharedMaterial(0) : nullptr;
+    return material && Lower(material->Shader()) == "character" ? renderer : nullptr;
+}
+
+Mat4 PlacementOf(const Transform& t) {
+    return Mat4::Placement(t.Position(), t.Rotation(), t.LossyScale());
+}
+
+// A hat somewhere under a character's figure rides on the figure's pose; any other stands where
+// its object is.
+Mat4 HatPlacement(const SceneObject& hat, const Mat4& model, float time) {
+    Mat4 worn = Mat4::Identity();
+    for (const Transform* t = &hat.GetTransform(); t->Parent(); t = t->Parent()) {
+        worn = Mat4::Placement(t->LocalPosition(), t->LocalRotation(), t->LocalScale()) * worn;
+        const SceneObject& above = t->Parent()->GetSceneObject();
+        const Renderer* figure = FigureOn(above);
+        if (!figure) continue;
+        const Transform& at = above.GetTransform();
+        const MaterialPtr material = figure->SharedMaterial(0);
+        const LookInput in{*figure,       *material,      MeshKind::Sphere, PlacementOf(at),
+                           at.Position(), at.Rotation(),  at.LossyScale(),  time};
+        return CharacterLook::Worn(in, CharacterPose::Of(above), worn);
+    }
+    return model;
+}
+
 bool IsTransparent(const ::DrawItem& item) {
     return item.style == SurfaceStyle::Glow || item.style == SurfaceStyle::Shadow || item.color.a < 0.999f;
 }
@@ -82,7 +111,7 @@ void WorldPass::Compose(const Renderer& renderer, float time) {
     const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
     const auto* plain = dynamic_cast<const MeshRenderer*>(&renderer);
     const MeshKind mesh = MeshOf(skinned ? skinned->Mesh() : plain ? plain->Mesh() : PrimitiveMesh::Sphere);
-    Mat4 model = Mat4::Placement(t.Position(), t.Rotation(), t.LossyScale());
+    Mat4 model = PlacementOf(t);
     Vec3 scale = t.LossyScale();
     // A box drawn on a box collider takes the collider's size and centre: walls and floors are
     // sized once, for both.
@@ -104,7 +133,7 @@ void WorldPass::Compose(const Renderer& renderer, float time) {
         FoodLook::Add(in, shader == "superfood" || FoodLook::IsSuper(material), _list);
         _shadows.push_back({in.position, 0.45f * std::max(in.scale.x, in.scale.z)});
     } else if (shader == "hat") {
-        HatLook::Add(in, _list);
+        HatLook::Add(material, HatPlacement(object, model, time), _list);
     } else {
         const Rgba color = Palette::Clamped(material.GetColor("_Color"));
         _list.Add(mesh, in.model, color, shader == "unlit" ? SurfaceStyle::Unlit : SurfaceStyle::Lit);
@@ -131,11 +160,11 @@ void WorldPass::Collect(float time) {
     AddShadows();
 }
 
-void WorldPass::DrawGroup(MeshKind mesh, const std::vector<size_t>& items) {
+void WorldPass::DrawGroup(const DrawList& list, MeshKind mesh, const std::vector<size_t>& items) {
     if (items.empty()) return;
     _instances.clear();
     for (const size_t i : items) {
-        const ::DrawItem& item = _list.Items()[i];
+        const ::DrawItem& item = list.Items()[i];
         Instance& in = _instances.emplace_back();
         std::copy(std::begin(item.model.m), std::end(item.model.m), in.model);
         const auto put = [](float(&out)[4], float x, float y, float z, float w) {
@@ -161,10 +190,10 @@ void WorldPass::UseStyle(SurfaceStyle style) {
     glUniform3f(p.eye, _eyePosition.x, _eyePosition.y, _eyePosition.z);
 }
 
-void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
+void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) {
     _viewProjection = viewProj;
     _eyePosition = eye;
-    const auto& items = _list.Items();
+    const auto& items = list.Items();
     // Solid things, one call per style and mesh.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -177,7 +206,7 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
                 if (items[i].style == style && items[i].mesh == static_cast<MeshKind>(k) &&
                     !IsTransparent(items[i]))
                     _group.push_back(i);
-            DrawGroup(static_cast<MeshKind>(k), _group);
+            DrawGroup(list, static_cast<MeshKind>(k), _group);
         }
     }
     glEnable(GL_BLEND);
@@ -190,7 +219,7 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
             _group.clear();
             for (size_t i = 0; i < items.size(); ++i)
                 if (items[i].mesh == static_cast<MeshKind>(k) && items[i].style == style) _group.push_back(i);
-            DrawGroup(static_cast<MeshKind>(k), _group);
+            DrawGroup(list, static_cast<MeshKind>(k), _group);
         }
     }
     // The rest of the see-through things back to front.
@@ -204,7 +233,7 @@ void WorldPass::DrawItems(const Mat4& viewProj, Vec3 eye) {
     for (const size_t i : _order) {
         UseStyle(items[i].style);
         _group.assign(1, i);
-        DrawGroup(items[i].mesh, _group);
+        DrawGroup(list, items[i].mesh, _group);
     }
 }
 
@@ -219,7 +248,7 @@ void WorldPass::Draw(const Camera* camera, int width, int height, float time) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    DrawItems(viewProj, t.Position());
+    DrawItems(_list, viewProj, t.Position());
 
     _particles.Clear();
     for (Component* c : Lookup::AllComponents())
@@ -227,6 +256,15 @@ void WorldPass::Draw(const Camera* camera, int width, int height, float time) {
             system && system->GetSceneObject().ActiveInHierarchy())
             _particles.Add(*system, t.Right(), t.Up());
     _particles.Draw(viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void WorldPass::DrawLooks(const DrawList& list, const Mat4& viewProj, Vec3 eye) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    DrawItems(list, viewProj, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }

@@ -21,6 +21,10 @@ public:
     // Draws nothing without a camera.
     void Draw(const Camera* camera, int width, int height, float time);
 
+    // Draws looks composed elsewhere (a hat on a screen) with the world's shading, into whatever
+    // viewport and scissor are set.
+    void DrawLooks(const DrawList& list, const Mat4& viewProj, Vec3 eye);
+
     // What the last Draw composed (tests read it).
     const DrawList& LastList() const { return _list; }
 
@@ -32,9 +36,9 @@ private:
     void Collect(float time);
     void Compose(const Renderer& renderer, float time);
     void AddShadows();
-    void DrawItems(const Mat4& viewProj, Vec3 eye);
+    void DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye);
     // Draws the listed items of one mesh in one call.
-    void DrawGroup(MeshKind mesh, const std::vector<size_t>& items);
+    void DrawGroup(const DrawList& list, MeshKind mesh, const std::vector<size_t>& items);
     void UseStyle(SurfaceStyle style);
 
     struct Instance {

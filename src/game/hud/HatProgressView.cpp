@@ -22,6 +22,7 @@ void HatProgressView::Describe(TypeBuilder<HatProgressView>& type) {
         .Required()
         .Field("bonusText", &HatProgressView::bonusText)
         .Required()
+        .Field("hatNameText", &HatProgressView::hatNameText)
         .Field("animator", &HatProgressView::animator)
         .Field("btnClaim", &HatProgressView::btnClaim)
         .Required()
@@ -46,6 +47,7 @@ void HatProgressView::Init(const HatInfo* hatInfo, int initialProgressPercentage
     _initialDelayTimer = initialDelay;
     if (hatInfo) {
         bonusText->SetText(hatInfo->Description);
+        if (Text* name = hatNameText.Get()) name->SetText(hatInfo->HatName);
         hatProgressFill->SetPicture(hatInfo->Sprite_FG);
         hatSilhuette->SetPicture(hatInfo->Sprite_BG);
     }

@@ -9,7 +9,8 @@ class Image;
 class Text;
 
 // After a won level: the next hat's silhouette fills from the stored progress to the progress
-// after this win, then one button ("Claim" at 100 %, "Next" otherwise) leads on.
+// after this win, under the hat's name and over its description; then one button ("Claim" at
+// 100 %, "Next" otherwise) leads on.
 class HatProgressView final : public View {
 public:
     static void Describe(TypeBuilder<HatProgressView>& type);
@@ -41,6 +42,7 @@ private:
     Ref<Image> hatSilhuette;
     Ref<Text> hatProgressText;
     Ref<Text> bonusText;
+    Ref<Text> hatNameText;  // optional: the hat's name, so the player knows what is coming
     Ref<Animator> animator;
     Ref<Button> btnClaim;
     Ref<Text> btnClaimText;
