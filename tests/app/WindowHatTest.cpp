@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "WindowFixture.h"
+#include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/HatProgressView.h"
@@ -15,6 +17,7 @@
 #include "game/progression/HatInfo.h"
 #include "game/progression/SkinManager.h"
 #include "platform/Animation.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Scenes.h"
@@ -28,7 +31,8 @@ namespace {
 constexpr int kLevelScene = 2;
 constexpr float kCameraSizes = 4.5f;
 constexpr float kCameraPitch = 15.0f;  // degrees down
-const char* const kHatObjects[] = {"Body/PartyHat", "Body/ChefHat", "Body/Crown", "Body/VikingHelmet"};
+const char* const kHatObjects[] = {"Body/Hats/PartyHat", "Body/Hats/ChefHat", "Body/Hats/Crown",
+                                   "Body/Hats/VikingHelmet"};
 
 struct Shape {
     const char* name;
@@ -49,13 +53,15 @@ bool PlayerBlue(FrameCapture::Pixel p) {
     return p.b > 120 && p.b > p.r + 60 && p.b > p.g + 20;
 }
 
-class WindowHats : public WindowTest, public ::testing::WithParamInterface<Shape> {
+// The window at one screen shape over the game's own data, opened on a normal level.
+class HatWindow : public WindowTest {
 protected:
-    WindowHats() : WindowTest(GetParam().screen) {}
+    explicit HatWindow(const Shape& shape) : WindowTest(shape.screen), _shape(shape) {}
 
+    std::string Named(const std::string& what) const { return "hat-" + what + "-" + _shape.name; }
     void OpenLevel() {
         StartGame(true);
-        Open(GetParam().width, GetParam().height);
+        Open(_shape.width, _shape.height);
         ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 60));
         Frames(5);
     }
@@ -70,7 +76,8 @@ protected:
         HideLabels();
         const float away = -camera.LocalPosition().z;  // where the rig's zoom has put it
         const Quat low = Quat::Euler(kCameraPitch, 0.0f, 0.0f);
-        holder->SetPositionAndRotation(BodyCentre() + low * Vec3::Forward() * (away - kCameraSizes * Scale()), low);
+        holder->SetPositionAndRotation(BodyCentre() + low * Vec3::Forward() * (away - kCameraSizes * Scale()),
+                                       low);
         Frames(1);
     }
     static PlayerCharacter& Player() { return *PlayerCharacter::Instance(); }
@@ -92,7 +99,8 @@ protected:
         const Vec2 above = OnScreen(BodyCentre() + Vec3{0, 1.3f * Scale(), 0});
         const float u = Unit();
         return {static_cast<int>(crown.x - 0.8f * u), static_cast<int>(std::min(crown.y, above.y) - 0.2f * u),
-                static_cast<int>(crown.x + 0.8f * u), static_cast<int>(std::max(crown.y, above.y) + 0.3f * u)};
+                static_cast<int>(crown.x + 0.8f * u),
+                static_cast<int>(std::max(crown.y, above.y) + 0.3f * u)};
     }
     // The row of the hat's lowest pixel, and the top row of the body's blue that reaches up from
     // its lower half, in the middle of the figure.
@@ -128,9 +136,46 @@ protected:
         if (UIManager* ui = UIManager::Instance(); ui && ui->CharUIRootTr)
             ui->CharUIRootTr->GetSceneObject().SetActive(false);
     }
-    void TriggerPose(const char* trigger) {
-        if (Animator* animator = Player().GetSceneObject().GetComponent<Animator>()) animator->SetTrigger(trigger);
+    // A mouse click in the middle of a rectangle of the UI model (screen pixels, y up).
+    void Click(const Rect& r) {
+        const int x = static_cast<int>(r.x + r.width / 2);
+        const int y = window->Height() - static_cast<int>(r.y + r.height / 2);
+        for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = x;
+                e.motion.y = y;
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = x;
+                e.button.y = y;
+            }
+            SDL_PushEvent(&e);
+            Frames(2);
+        }
     }
+    void TriggerPose(const char* trigger) {
+        if (Animator* animator = Player().GetSceneObject().GetComponent<Animator>())
+            animator->SetTrigger(trigger);
+    }
+
+    const Shape _shape;
+};
+
+class WindowHats : public HatWindow, public ::testing::WithParamInterface<Shape> {
+protected:
+    WindowHats() : HatWindow(GetParam()) {}
+};
+
+struct FillCase {
+    int stored, shown;
+    const char* caption;
+};
+
+class WindowHatScreen : public HatWindow, public ::testing::WithParamInterface<std::tuple<Shape, FillCase>> {
+protected:
+    WindowHatScreen() : HatWindow(std::get<0>(GetParam())) {}
 };
 
 // Each hat index in turn, as the progression reaches it: the level is restarted after each unlock
@@ -154,10 +199,11 @@ TEST_P(WindowHats, ThePlayerWearsTheHatItEarnedLastAndNoneAtFirst) {
         for (int i = 0; i < 4; ++i) {
             const Transform* hat = Player().GetTransform().Find(kHatObjects[i]);
             ASSERT_NE(hat, nullptr) << kHatObjects[i];
-            EXPECT_EQ(hat->GetSceneObject().ActiveSelf(), i == k - 1) << "index " << k << ", " << kHatObjects[i];
+            EXPECT_EQ(hat->GetSceneObject().ActiveSelf(), i == k - 1)
+                << "index " << k << ", " << kHatObjects[i];
         }
         const FrameCapture frame = window->Capture();
-        Keep(frame, std::string("hat-worn-") + GetParam().name + "-" + std::to_string(k));
+        Keep(frame, Named("worn-" + std::to_string(k)));
         if (k == 0) {
             bare = frame;
             continue;
@@ -184,8 +230,8 @@ TEST_P(WindowHats, TheHatSitsOnTheHeadAtEverySizeAndRidesThePose) {
         const char* state;
         int frames;  // into the pose when the picture is taken
     };
-    const PoseCase poses[] = {{nullptr, "IdleRun", 1}, {"GetPushed", "GetPushed", 12}, {"Push", "Push", 10},
-                              {"Die", "Die", 30}};
+    const PoseCase poses[] = {
+        {nullptr, "IdleRun", 1}, {"GetPushed", "GetPushed", 12}, {"Push", "Push", 10}, {"Die", "Die", 30}};
     const float fats[] = {0.0f, 200.0f};
     for (const float fat : fats) {
         Player().SetFat(fat);
@@ -194,11 +240,13 @@ TEST_P(WindowHats, TheHatSitsOnTheHeadAtEverySizeAndRidesThePose) {
             if (pose.trigger) TriggerPose(pose.trigger);
             Frames(pose.frames - 1);
             HoldCameraOverPlayer();
-            const std::string what = std::string(pose.state) + " at fat " + std::to_string(static_cast<int>(fat));
-            ASSERT_EQ(Player().GetSceneObject().GetComponent<Animator>()->CurrentStateName(), pose.state) << what;
+            const std::string what =
+                std::string(pose.state) + " at fat " + std::to_string(static_cast<int>(fat));
+            ASSERT_EQ(Player().GetSceneObject().GetComponent<Animator>()->CurrentStateName(), pose.state)
+                << what;
             const FrameCapture frame = window->Capture();
-            Keep(frame, std::string("hat-pose-") + GetParam().name + "-" + pose.state + "-" +
-                            std::to_string(static_cast<int>(fat)));
+            Keep(frame,
+                 Named(std::string("pose-") + pose.state + "-" + std::to_string(static_cast<int>(fat))));
             const Seat seat = SeatIn(frame, PartyPink);
             const float u = Unit();
             EXPECT_GT(seat.hatPixels, static_cast<int>(0.05f * u * u)) << what;
@@ -214,9 +262,106 @@ TEST_P(WindowHats, TheHatSitsOnTheHeadAtEverySizeAndRidesThePose) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowHats,
-                         ::testing::Values(Shape{"wide", 1280, 720, "1280x720x24"},
-                                           Shape{"tall", 720, 1280, "720x1280x24"}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+bool HatShadow(FrameCapture::Pixel p) {  // the silhouette's flat colour, #2E2A40
+    return std::abs(p.r - 0x2E) < 14 && std::abs(p.g - 0x2A) < 14 && std::abs(p.b - 0x40) < 14;
+}
+bool White(FrameCapture::Pixel p) {
+    return p.r > 235 && p.g > 235 && p.b > 235;
+}
+
+// The screen after a won level, reached as a player reaches it (the level started with a key, its
+// opponents gone, the win button pressed with the mouse). From stored progress 50 the party hat
+// fills to 75 %: below the fill line it is the hat in its colours, above it the hat's silhouette;
+// from 75 it fills to 100 %: all hat, no silhouette, and a hat's shape rather than a square of
+// colour. Name, hat, description, percentage and button stand apart inside the window.
+TEST_P(WindowHatScreen, TheHatScreenShowsTheHatItselfFillingUpWithItsNameAndDescription) {
+    const FillCase fill = std::get<1>(GetParam());
+    Store::SetInt(SkinManager::IO_CurrentHatIndex, 0);
+    Store::SetInt(SkinManager::IO_NextHatProgressPercent, fill.stored);
+    OpenLevel();
+    Key(SDL_SCANCODE_W, true);
+    Frames(10);
+    Key(SDL_SCANCODE_W, false);
+    for (Character* c : FindObjectsOfType<Character>())
+        if (!c->IsPlayer()) c->Die();
+    Button* next = Find<Button>("BtnNext");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return next->GetSceneObject().ActiveInHierarchy(); }, 120));
+    Click(next->GetSceneObject().GetComponent<RectTransform>()->ScreenRect());
+    HatProgressView* view = UIManager::Instance()->HatProgressView.Get();
+    ASSERT_TRUE(view && view->GetSceneObject().ActiveInHierarchy())
+        << "the win button leads to the hat screen";
+    ASSERT_TRUE(FramesUntil([&] { return view->IsDone(); }, 400));
+    Frames(2);
+    ASSERT_EQ(view->CurrentProgressPercentage(), fill.shown);
+    const FrameCapture frame = window->Capture();
+    Keep(frame, Named("screen-" + std::to_string(fill.shown)));
+
+    const auto part = [&](const char* path) -> SceneObject& {
+        Transform* t = view->GetTransform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t->GetSceneObject();
+    };
+    const auto textOf = [&](const char* path) { return part(path).GetComponent<Text>()->GetText(); };
+    EXPECT_EQ(textOf("HatName"), "Party Hat");
+    EXPECT_EQ(textOf("Description"), "A hat for every win.");
+    EXPECT_EQ(textOf("BtnClaim/Caption"), fill.caption);
+    const Rect hat = part("Silhouette/Fill").GetComponent<RectTransform>()->ScreenRect();
+    std::vector<Rect> parts{hat};
+    for (const char* path : {"HatName", "Description", "Progress", "BtnClaim"})
+        parts.push_back(part(path).GetComponent<RectTransform>()->ScreenRect());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Rect& a = parts[i];
+        EXPECT_GE(a.x, 0.0f);
+        EXPECT_GE(a.y, 0.0f);
+        EXPECT_LE(a.x + a.width, static_cast<float>(window->Width()));
+        EXPECT_LE(a.y + a.height, static_cast<float>(window->Height()));
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const Rect& b = parts[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                               b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << "screen parts " << i << " and " << j << " overlap";
+        }
+    }
+
+    // Rows from the top: the fill line lies a quarter of the way down at 75 %.
+    const int x0 = static_cast<int>(hat.x), x1 = static_cast<int>(hat.x + hat.width);
+    const int top = window->Height() - static_cast<int>(hat.y + hat.height);
+    const int bottom = window->Height() - static_cast<int>(hat.y);
+    const int line = top + static_cast<int>(hat.height * (1.0f - static_cast<float>(fill.shown) / 100.0f));
+    const int area = (x1 - x0) * (bottom - top);
+    const int pinkBelow = Count(frame, x0, line + 2, x1, bottom, PartyPink);
+    const int pinkAbove = Count(frame, x0, top, x1, line - 2, PartyPink);
+    const int shadowAbove = Count(frame, x0, top, x1, line - 2, HatShadow);
+    const int shadow = Count(frame, x0, top, x1, bottom, HatShadow);
+    EXPECT_GT(pinkBelow, area / 8) << "the hat in its own colours under the fill line";
+    EXPECT_LT(pinkAbove, area / 200) << "nothing of the colour above the fill line";
+    EXPECT_LT(Count(frame, x0, top, x1, bottom, White), area / 20) << "not a white square";
+    // The corners of the picture's square stay the screen's dim backdrop: a hat, not a block.
+    const int corner = (x1 - x0) / 8;
+    EXPECT_EQ(Count(frame, x0, top, x0 + corner, top + corner, PartyPink), 0);
+    EXPECT_EQ(Count(frame, x1 - corner, top, x1, top + corner, PartyPink), 0);
+    if (fill.shown < 100) {
+        EXPECT_GT(shadowAbove, area / 100) << "the silhouette above the fill line";
+    } else {
+        EXPECT_LT(shadow, area / 200) << "at 100 % no silhouette is left";
+    }
+}
+
+const Shape kShapes[] = {{"wide", 1280, 720, "1280x720x24"}, {"tall", 720, 1280, "720x1280x24"}};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowHats, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::string(shape.param.name);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndFills, WindowHatScreen,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::Values(FillCase{50, 75, "Next"},
+                                                              FillCase{75, 100, "Claim"})),
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, FillCase>>& c) {
+                             return std::string(std::get<0>(c.param).name) + "To" +
+                                    std::to_string(std::get<1>(c.param).shown);
+                         });
 
 }  // namespace

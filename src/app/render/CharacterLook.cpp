@@ -163,7 +163,8 @@ void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterP
 // there, and the thing turns with the lean and roll but keeps its own shape.
 Mat4 CharacterLook::Worn(const LookInput& in, const CharacterPose& pose, const Mat4& worn) {
     const Posed p = PoseOf(pose, 0.0f, in.time, PhaseOf(in.renderer));
-    const Mat4 unfigure = Mat4::Scaling(Vec3::One() * (1.0f / kFigureSize)) * Mat4::Translation({0, -kFigureCentreY, 0});
+    const Mat4 unfigure =
+        Mat4::Scaling(Vec3::One() * (1.0f / kFigureSize)) * Mat4::Translation({0, -kFigureCentreY, 0});
     const Vec3 seat = (FigurePlacement() * p.body * unfigure).TransformPoint(worn.Column(3));
     Mat4 shape = worn;
     shape.m[12] = shape.m[13] = shape.m[14] = 0.0f;

@@ -12,7 +12,7 @@ namespace {
 constexpr float kPitchDegrees = 18.0f;  // looking a little down on the hat shows its crown
 constexpr float kYawDegrees = -20.0f;   // and a little from the side, its depth
 constexpr float kCentreY = 0.33f;       // halfway up the tallest hat
-constexpr float kHalfHeight = 0.5f;
+constexpr float kHalfHeight = 0.45f;
 constexpr float kDistance = 3.0f;
 constexpr float kDepth = 6.0f;
 
@@ -22,7 +22,8 @@ Quat ViewTurn() {
 
 bool IsHat(const Material& material) {
     std::string shader = material.Shader();
-    std::transform(shader.begin(), shader.end(), shader.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(shader.begin(), shader.end(), shader.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return shader == "hat";
 }
 }  // namespace

@@ -6,7 +6,7 @@ class Material;
 
 // A picture that is a material's look (a hat) rather than a shape: the look as the world draws it,
 // seen from the front and a little above, centred in the picture's rectangle. The rectangle's
-// height spans one unit of the look, so a hat of at most 0.7 tall and 0.95 wide stands clear of
+// height spans 0.9 units of the look, so a hat of at most 0.7 tall and 0.8 wide stands clear of
 // its edges in a square.
 class PictureLook {
 public:

@@ -71,8 +71,8 @@ Mat4 HatPlacement(const SceneObject& hat, const Mat4& model, float time) {
         if (!figure) continue;
         const Transform& at = above.GetTransform();
         const MaterialPtr material = figure->SharedMaterial(0);
-        const LookInput in{*figure,       *material,      MeshKind::Sphere, PlacementOf(at),
-                           at.Position(), at.Rotation(),  at.LossyScale(),  time};
+        const LookInput in{*figure,       *material,     MeshKind::Sphere, PlacementOf(at),
+                           at.Position(), at.Rotation(), at.LossyScale(),  time};
         return CharacterLook::Worn(in, CharacterPose::Of(above), worn);
     }
     return model;
