@@ -28,9 +28,11 @@
 
 namespace {
 
+constexpr int kTutorialScene = 1;
 constexpr int kLevelScene = 2;
 constexpr float kCameraSizes = 4.5f;
-constexpr float kCameraPitch = 15.0f;  // degrees down
+constexpr float kCameraPitch = 15.0f;   // degrees down
+constexpr float kOverTheFence = 50.0f;  // the tutorial starts the player by a fence behind it
 const char* const kHatObjects[] = {"Body/Hats/PartyHat", "Body/Hats/ChefHat", "Body/Hats/Crown",
                                    "Body/Hats/VikingHelmet"};
 
@@ -68,14 +70,14 @@ protected:
     // The level's camera taken off its rig and held low before the player's body, a few of the
     // player's sizes away: the player fills the same part of the picture at every size whatever the
     // rig's look-ahead and zoom do, and a hat that does not sit on the head shows a gap.
-    void HoldCameraOverPlayer() {
+    void HoldCameraOverPlayer(float pitch = kCameraPitch) {
         Transform& camera = Camera::Main()->GetSceneObject().GetTransform();
         Transform* holder = camera.Parent();
         ASSERT_NE(holder, nullptr);
         if (holder->Parent()) holder->SetParent(nullptr, true);
         HideLabels();
         const float away = -camera.LocalPosition().z;  // where the rig's zoom has put it
-        const Quat low = Quat::Euler(kCameraPitch, 0.0f, 0.0f);
+        const Quat low = Quat::Euler(pitch, 0.0f, 0.0f);
         holder->SetPositionAndRotation(BodyCentre() + low * Vec3::Forward() * (away - kCameraSizes * Scale()),
                                        low);
         Frames(1);
@@ -260,6 +262,28 @@ TEST_P(WindowHats, TheHatSitsOnTheHeadAtEverySizeAndRidesThePose) {
         TriggerPose("IdleRun");
         Frames(2);
     }
+}
+
+bool Gold(FrameCapture::Pixel p) {  // the crown, #FFD60A lit
+    return p.r > 170 && p.g > 120 && p.b < 90 && p.r > p.b + 110;
+}
+
+// The tutorial's player wears what the player has earned too (a returning player who reset the
+// tutorial, or a hat earned before): here the crown, the third hat.
+TEST_P(WindowHats, TheTutorialsPlayerWearsTheHatToo) {
+    Store::SetInt(SkinManager::IO_CurrentHatIndex, 3);
+    StartGame(false);
+    Open(_shape.width, _shape.height);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kTutorialScene) != nullptr; }, 60));
+    Frames(5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Player().GetTransform().Find(kHatObjects[i])->GetSceneObject().ActiveSelf(), i == 2)
+            << kHatObjects[i];
+    HoldCameraOverPlayer(kOverTheFence);
+    const FrameCapture frame = window->Capture();
+    Keep(frame, Named("tutorial"));
+    const Box box = HeadBox();
+    EXPECT_GT(Count(frame, box.x0, box.y0, box.x1, box.y1, Gold), box.Area() / 20) << "the crown on the head";
 }
 
 bool HatShadow(FrameCapture::Pixel p) {  // the silhouette's flat colour, #2E2A40

@@ -245,7 +245,8 @@ std::string LevelSceneYaml(const LevelSceneLayout& layout) {
     y += Stretch("              ") + "              - type: Image\n                raycastTarget: false\n";
     y += "          - name: Fill\n            components:\n" + Stretch("              ") +
          "              - type: Image\n                raycastTarget: false\n";
-    y += TextChild("          ", "Percent") + TextChild("          ", "Bonus");
+    y += TextChild("          ", "Percent") + TextChild("          ", "Bonus") +
+         TextChild("          ", "Name");
     y += ButtonEntry("          ", "Claim", LevelButtons::ClaimX, LevelButtons::ClaimY,
                      TextChild("              ", "Caption"));
     y += layout.moreObjects;

@@ -176,6 +176,24 @@ INSTANTIATE_TEST_SUITE_P(
                       HatFillCase{"AnOvershootShowsAFullBar", 80, 30, "", 0.02f, 100, true, "Claim"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The screen says what is being earned: the hat's name where the scene gives it a text, and its
+// description; a second hat's Init changes neither.
+TEST_F(FlowViews, InitPutsTheHatsNameAndDescriptionOnTheScreen) {
+    LevelSceneLayout level;
+    level.hatViewExtra = "            hatNameText: ./Name\n";
+    StartLevel(level);
+    HatProgressView& view = *Ui().HatProgressView;
+    std::vector<const HatInfo*> hats;
+    for (const HatInfo* h : FindObjectsOfType<HatInfo>(true))
+        if (!h->HatName.empty()) hats.push_back(h);
+    ASSERT_GE(hats.size(), 2u);
+    view.Show();
+    view.Init(hats[0], 0, 25);
+    view.Init(hats[1], 0, 25);
+    EXPECT_EQ(TextOf("Canvas/Hat/Name"), hats[0]->HatName);
+    EXPECT_EQ(TextOf("Canvas/Hat/Bonus"), hats[0]->Description);
+}
+
 // Halfway through the movement, a percentage exactly between two goes to the even one.
 TEST_F(FlowViews, TheBarMovesLinearlyAfterItsDelay) {
     StartLevel();

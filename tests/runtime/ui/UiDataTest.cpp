@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/Assets.h"
+#include "platform/Rendering.h"
 #include "runtime/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
@@ -164,6 +166,27 @@ TEST_F(UiDataTest, BadUiDataIsReportedWhereItIs) {
     }
 }
 
+// A hat screen shows the hat itself: the picture names the material whose look the window draws,
+// declared before or after it, and a silhouette of the same look.
+TEST_F(UiDataTest, APictureMayBeAMaterialsLookOrItsSilhouette) {
+    ASSERT_TRUE(loader.LoadAssetsFromText(R"(assets:
+  - {kind: Picture, name: CrownPicture, look: CrownLook}
+  - {kind: Picture, name: CrownShadow, look: CrownLook, silhouette: true, color: "#2E2A40"}
+  - {kind: Material, name: CrownLook, shader: Hat, ints: {_Kind: 1}}
+)",
+                                          "data/assets/Hats.yaml", errors))
+        << Listing();
+    const auto picture = Assets::Get<Picture>("CrownPicture");
+    const auto shadow = Assets::Get<Picture>("CrownShadow");
+    const auto look = Assets::Get<Material>("CrownLook");
+    ASSERT_TRUE(picture && shadow && look);
+    EXPECT_EQ(picture->look, look);
+    EXPECT_FALSE(picture->silhouette);
+    EXPECT_EQ(shadow->look, look);
+    EXPECT_TRUE(shadow->silhouette);
+    EXPECT_EQ(shadow->color, Rgba(0x2E / 255.0f, 0x2A / 255.0f, 0x40 / 255.0f, 1));
+}
+
 TEST_F(UiDataTest, APictureWithAnUnknownKeyOrShapeIsRefused) {
     LogCapture log;
     const struct {
@@ -173,6 +196,8 @@ TEST_F(UiDataTest, APictureWithAnUnknownKeyOrShapeIsRefused) {
         {"    file: knob.png\n", "unknown key 'file'"},
         {"    shape: Hexagon\n", "Circle"},
         {"    size: big\n", "expected [x, y]"},
+        {"    look: NoSuchMaterial\n", "NoSuchMaterial"},
+        {"    silhouette: maybe\n", "maybe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
