@@ -1,6 +1,7 @@
 // SDL's events, as the window delivers them, become the game's touches and keys.
 #include <gtest/gtest.h>
 
+#include "SdlEvents.h"
 #include "app/SdlInput.h"
 #include "game/input/JoystickInputController.h"
 #include "platform/Input.h"
@@ -17,19 +18,7 @@ class SdlInputTest : public GameSceneTest {
 protected:
     void SetUp() override { Build(JoystickAreaYaml(moreUi)); }
 
-    SDL_Event Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
+    SDL_Event Mouse(Uint32 type, int x, int y) { return MouseEvent(type, x, y); }
     SDL_Event KeyEvent(SDL_Scancode code, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

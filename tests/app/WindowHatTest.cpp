@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SdlEvents.h"
 #include "WindowFixture.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
@@ -143,16 +144,7 @@ protected:
         const int x = static_cast<int>(r.x + r.width / 2);
         const int y = window->Height() - static_cast<int>(r.y + r.height / 2);
         for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            if (type == SDL_MOUSEMOTION) {
-                e.motion.x = x;
-                e.motion.y = y;
-            } else {
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.x = x;
-                e.button.y = y;
-            }
+            SDL_Event e = MouseEvent(type, x, y);
             SDL_PushEvent(&e);
             Frames(2);
         }
