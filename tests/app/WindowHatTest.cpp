@@ -308,7 +308,7 @@ TEST_P(WindowHatScreen, TheHatScreenShowsTheHatItselfFillingUpWithItsNameAndDesc
     ASSERT_TRUE(view && view->GetSceneObject().ActiveInHierarchy())
         << "the win button leads to the hat screen";
     ASSERT_TRUE(FramesUntil([&] { return view->IsDone(); }, 400));
-    Frames(2);
+    Frames(40);  // an unlocked hat's pop has settled
     ASSERT_EQ(view->CurrentProgressPercentage(), fill.shown);
     const FrameCapture frame = window->Capture();
     Keep(frame, Named("screen-" + std::to_string(fill.shown)));
