@@ -49,8 +49,8 @@ struct Box {
     int Area() const { return std::max(x1 - x0, 0) * std::max(y1 - y0, 0); }
 };
 
-bool PartyPink(FrameCapture::Pixel p) {
-    return p.r > 150 && p.g < 120 && p.b > 80 && p.r > p.b + 30;
+bool PartyPink(FrameCapture::Pixel p) {  // #FF4FA3 lit, not the walls' duller pink
+    return p.r > 150 && p.g < 120 && p.b > p.g + 40 && p.r > p.b + 30;
 }
 bool PlayerBlue(FrameCapture::Pixel p) {
     return p.b > 120 && p.b > p.r + 60 && p.b > p.g + 20;
@@ -123,13 +123,27 @@ protected:
         // Even a body squashed flat by death covers the row just above its feet.
         const int low = std::min(static_cast<int>(OnScreen(BodyCentre() - Vec3{0, 0.75f * Scale(), 0}).y),
                                  frame.height - 1);
+        // The hat: the band of rows with its colour (across gaps as thin as its trim) that holds
+        // the most of it, so that food or walls of a like colour elsewhere do not count.
         Seat seat;
-        for (int y = std::max(box.y0, 0); y <= low; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (hat(frame.At(x, y))) {
-                    ++seat.hatPixels;
-                    seat.hatBottom = std::max(seat.hatBottom, y);
-                }
+        const int gapRows = static_cast<int>(0.12f * u) + 1;
+        int bandPixels = 0, bandBottom = -1;
+        const auto endBand = [&] {
+            if (bandPixels > seat.hatPixels) seat.hatPixels = bandPixels, seat.hatBottom = bandBottom;
+            bandPixels = 0;
+            bandBottom = -1;
+        };
+        for (int y = std::max(box.y0, 0); y <= low; ++y) {
+            int inRow = 0;
+            for (int x = x0; x < x1; ++x) inRow += hat(frame.At(x, y)) ? 1 : 0;
+            if (inRow > 0) {
+                bandPixels += inRow;
+                bandBottom = y;
+            } else if (bandBottom >= 0 && y - bandBottom > gapRows) {
+                endBand();
+            }
+        }
+        endBand();
         int y = low;
         while (y > 0 && blueIn(y)) seat.bodyTop = y--;
         return seat;
@@ -152,6 +166,13 @@ protected:
     void TriggerPose(const char* trigger) {
         if (Animator* animator = Player().GetSceneObject().GetComponent<Animator>())
             animator->SetTrigger(trigger);
+    }
+    // Out of any pose at once: every state gives way to the roll, and the roll to rest.
+    void BackToRest() {
+        TriggerPose("Roll");
+        Frames(2);
+        TriggerPose("IdleRun");
+        Frames(2);
     }
 
     const Shape _shape;
@@ -229,7 +250,7 @@ TEST_P(WindowHats, TheHatSitsOnTheHeadAtEverySizeAndRidesThePose) {
     const float fats[] = {0.0f, 200.0f};
     for (const float fat : fats) {
         Player().SetFat(fat);
-        Frames(90);  // the camera settles on the new size
+        Frames(2);
         for (const PoseCase& pose : poses) {
             if (pose.trigger) TriggerPose(pose.trigger);
             Frames(pose.frames - 1);
@@ -247,12 +268,8 @@ TEST_P(WindowHats, TheHatSitsOnTheHeadAtEverySizeAndRidesThePose) {
             ASSERT_GE(seat.bodyTop, 0) << what << ": no body";
             EXPECT_GE(seat.hatBottom, seat.bodyTop - static_cast<int>(0.08f * u) - 1)
                 << what << ": the hat floats above the head (unit " << u << " px)";
-            Frames(40);  // back to rest
+            BackToRest();
         }
-        TriggerPose("Roll");
-        Frames(2);
-        TriggerPose("IdleRun");
-        Frames(2);
     }
 }
 
