@@ -23,11 +23,39 @@ void DroppedFoodHolder::CreateFood(const Food& foodTemplate, Vec3 forceDir, bool
 }
 
 void DroppedFoodHolder::MakeFoodCollectible() {
+    _foodCollectible = true;
     if (Food* food = _food.Get()) food->SetIsAllowedToCollected(true);
 }
 
+// Its food no longer needs it: edible (it then lies where the carrier put it down), eaten or gone.
+bool DroppedFoodHolder::FoodOut() const {
+    const Food* food = _food.Get();
+    return !food || food->IsCollected() || _foodCollectible;
+}
+
 void DroppedFoodHolder::OnPhysicsStep() {
-    if (Rigidbody* body = _rigid.Get()) body->AddForce(Physics::Gravity() * (ExtraGravityFactor * body->Mass()));
+    Rigidbody* body = _rigid.Get();
+    if (!body || _leaving) return;
+    if (_landed && FoodOut()) {
+        _leaving = true;
+        Destroy(&GetSceneObject());
+        return;
+    }
+    _landed = false;  // the reports after this step say it again while it lies there
+    body->AddForce(Physics::Gravity() * (ExtraGravityFactor * body->Mass()));
+}
+
+void DroppedFoodHolder::OnContactBegin(const ContactReport& report) {
+    NoteLanding(report);
+}
+
+void DroppedFoodHolder::OnContactPersist(const ContactReport& report) {
+    NoteLanding(report);
+}
+
+void DroppedFoodHolder::NoteLanding(const ContactReport& report) {
+    for (int i = 0; i < report.pointCount; ++i)
+        if (report.Point(i).normal.y >= LandedNormalY) _landed = true;
 }
 
 // Uneaten food stays in the level, where it lies.

@@ -158,24 +158,65 @@ TEST_F(Dropping, APieceIsEdibleAfterSixTenthsOfASecondEvenToAMouthThatNeverLeftI
     EXPECT_FLOAT_EQ(opp->CurrentFatAmount(), 1);
 }
 
-TEST_F(Dropping, UneatenFoodOutlivesItsCarrierWhereItLies) {
+// A carrier goes once it has landed and its food is edible, leaving the food where it lies; one
+// that never comes to rest (here: thrown beyond the floor, falling for ever) goes after its
+// lifetime all the same.
+TEST_F(Dropping, ACarrierGoesOnceItsJobIsDoneAndUneatenFoodStaysWhereItLies) {
+    BuildWith("Apple", FightAreaEntry("Area", {0, 0, 0}, {40, 1, 40}, {}));
+    struct Row {
+        const char* name;
+        Vec3 from;
+        int framesKept;  // 20 ms frames the carrier is still there
+        int framesGone;  // by then it is gone
+        Ref<DroppedFoodHolder> carrier;
+        Ref<Food> piece;
+        Vec3 at;
+    } rows[] = {
+        {"landed", {5, 0.5f, 5}, 29, 32, {}, {}, {}},       // edible at 0.6 s, already resting
+        {"falling", {200, 0.5f, 200}, 499, 501, {}, {}, {}},  // 10 s
+    };
+    for (Row& r : rows) {
+        manager->CreateDroppedFoodsForDamage(r.from, {100, 0, 0}, 1, false);
+        for (DroppedFoodHolder* c : Carriers())
+            if (c->GetTransform().Position() == r.from) r.carrier = c;
+        ASSERT_TRUE(r.carrier) << r.name;
+        r.piece = r.carrier->CarriedFood();
+    }
+    for (int frame = 1; frame <= 501; ++frame) {
+        host.Frames(1, 0.02f);
+        for (Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            if (frame == r.framesKept) {
+                ASSERT_TRUE(r.carrier);
+                r.at = r.piece->GetTransform().Position();
+            }
+            if (frame != r.framesGone) continue;
+            EXPECT_FALSE(r.carrier);
+            ASSERT_TRUE(r.piece);
+            EXPECT_EQ(r.piece->GetTransform().Parent(), nullptr);
+            if (r.from.x < 20) {
+                EXPECT_NEAR(r.at.y, 0.3f, 0.05f) << "landed on the floor";
+                EXPECT_LT(Vec3::Distance(r.piece->GetTransform().Position(), r.at), 0.05f)
+                    << "where the carrier left it";
+            }
+        }
+    }
+    const Vec3 left = rows[0].piece->GetTransform().Position();
+    host.Frames(20, 0.02f);
+    EXPECT_EQ(rows[0].piece->GetTransform().Position(), left);
+    EXPECT_EQ(manager->CurrentFoods().size(), 2u);
+}
+
+// An eaten piece leaves its carrier with nothing to do: it goes as soon as it is down.
+TEST_F(Dropping, ACarrierWhoseFoodIsEatenGoesOnceItIsDown) {
     BuildWith("Apple", FightAreaEntry("Area", {0, 0, 0}, {40, 1, 40}, {}));
     manager->CreateDroppedFoodsForDamage({5, 0.5f, 5}, {100, 0, 0}, 1, false);
     const Ref<DroppedFoodHolder> carrier = Carriers()[0];
-    const Ref<Food> piece = carrier->CarriedFood();
-    host.Frames(499, 0.02f);
+    host.Frames(10, 0.02f);
     ASSERT_TRUE(carrier);
-    const Vec3 at = piece->GetTransform().Position();
-    EXPECT_NEAR(at.y, 0.3f, 0.05f) << "landed on the floor";
+    carrier->CarriedFood()->SetIsCollected(nullptr);
     host.Frames(2, 0.02f);
-    EXPECT_FALSE(carrier) << "the carrier goes 10 s after the throw";
-    ASSERT_TRUE(piece);
-    EXPECT_EQ(piece->GetTransform().Parent(), nullptr);
-    EXPECT_LT(Vec3::Distance(piece->GetTransform().Position(), at), 0.05f) << "where the carrier left it";
-    const Vec3 left = piece->GetTransform().Position();
-    host.Frames(20, 0.02f);
-    EXPECT_EQ(piece->GetTransform().Position(), left);
-    EXPECT_EQ(manager->CurrentFoods().size(), 1u);
+    EXPECT_FALSE(carrier);
 }
 
 }  // namespace
