@@ -19,7 +19,10 @@ constexpr float kMinMass = 1e-7f;
 }  // namespace
 
 BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity)
-    : _owner(owner), _world(world), _compound(std::make_unique<btCompoundShape>()) {
+    : _owner(owner),
+      _world(world),
+      _compound(std::make_unique<btCompoundShape>()),
+      _offset(std::make_unique<btTransform>(btTransform::getIdentity())) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, _compound.get());
     // Drag is ours (it must allow values above 1), so the engine's damping stays off.
     info.m_linearDamping = 0.0f;
@@ -111,19 +114,26 @@ void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {
     if (resized || wasDirect != _direct) UpdateMass();
 }
 
-namespace {
-bool AtOrigin(const ColliderProxy& c) {
-    const Quat q = c.LocalRotation();
-    return c.LocalPosition().SqrLength() < 1e-12f && std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) < 1e-6f;
+btTransform BodyProxy::Pose() const {
+    return _body->getWorldTransform() * _offset->inverse();
 }
-}  // namespace
 
 void BodyProxy::ChooseShape() {
-    const bool direct = _solids.size() == 1 && AtOrigin(*_solids.front());
+    const bool direct = _solids.size() == 1;
+    const btTransform offset = direct ? ToBullet(_solids.front()->LocalPosition(), _solids.front()->LocalRotation())
+                                      : btTransform::getIdentity();
+    // The object stays where it is; the engine body moves to the new offset.
+    const btTransform pose = Pose();
+    const btTransform interpolated = _body->getInterpolationWorldTransform() * _offset->inverse();
+    *_offset = offset;
+    _body->setWorldTransform(pose * offset);
+    _body->setInterpolationWorldTransform(interpolated * offset);
     btCollisionShape* shape =
         direct ? &_solids.front()->Shape().Get() : static_cast<btCollisionShape*>(_compound.get());
     if (_body->getCollisionShape() == shape) {
         _direct = direct;
+        if (btBroadphaseProxy* handle = _body->getBroadphaseHandle(); handle && direct)
+            _world.updateSingleAabb(_body.get());
         return;
     }
     _direct = direct;
@@ -197,14 +207,16 @@ void BodyProxy::PushIfMoved() {
     const uint64_t version = t.WorldVersion();
     if (version == _syncedVersion) return;
     _syncedVersion = version;
-    const btTransform pose = ToBullet(t.Position(), t.Rotation());
+    const btTransform pose = ToBullet(t.Position(), t.Rotation()) * *_offset;
     _body->setWorldTransform(pose);
     // A kinematic body's velocity comes from how far it moved since the last step.
     if (!_kinematic) _body->setInterpolationWorldTransform(pose);
 }
 
 void BodyProxy::MoveTriggers() {
-    for (ColliderProxy* trigger : _triggers) trigger->FollowBody(_body->getWorldTransform());
+    if (_triggers.empty()) return;
+    const btTransform pose = Pose();
+    for (ColliderProxy* trigger : _triggers) trigger->FollowBody(pose);
 }
 
 void BodyProxy::ApplyForces() {
@@ -221,7 +233,7 @@ void BodyProxy::ApplyDrag(float step) {
 void BodyProxy::Pull() {
     if (_kinematic) return;
     Transform& t = _owner.GetTransform();
-    const btTransform& pose = _body->getWorldTransform();
+    const btTransform pose = Pose();
     t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     _syncedVersion = t.WorldVersion();
     for (ColliderProxy* c : _solids) c->MarkSynced();

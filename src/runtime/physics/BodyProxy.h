@@ -9,12 +9,14 @@ class ColliderProxy;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btTransform;
 
 // The engine side of a Rigidbody while it is in the world: one engine body whose compound shape
-// holds the solid colliders that move with it. A body with a single collider at its own origin (a
-// character) uses that collider's shape directly: compound pairs allocate whenever they form, and
-// bodies meet and part all the time. Triggers on a body are separate engine objects that take its
-// pose before every step.
+// holds the solid colliders that move with it. A body with a single solid collider (a character,
+// a carrier) uses that collider's shape directly, the engine body placed at the collider's pose:
+// compound pairs cost a level of dispatch every step and allocate whenever they form, and bodies
+// meet and part all the time. Triggers on a body are separate engine objects that take its pose
+// before every step.
 class BodyProxy {
 public:
     BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity);
@@ -25,6 +27,9 @@ public:
 
     Rigidbody& Owner() const { return _owner; }
     btRigidBody& Body() const { return *_body; }
+    // The pose of the component's object as the engine has it (the engine body may sit at its
+    // single collider's pose instead).
+    btTransform Pose() const;
     bool IsKinematic() const { return _kinematic; }
     ColliderProxy* SolidAt(int childIndex) const;
     // The layer bits of its solid colliders.
@@ -66,4 +71,6 @@ private:
     uint64_t _syncedVersion = 0;
     bool _kinematic = false;
     bool _direct = false;  // the body uses _solids[0]'s shape instead of the compound
+    // Where the engine body sits in the object's frame: _solids[0]'s placement when direct.
+    std::unique_ptr<btTransform> _offset;
 };

@@ -79,7 +79,7 @@ void ColliderProxy::MakeObject(btDiscreteDynamicsWorld& world) {
     if (_body) {
         _object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | response);
         _object->forceActivationState(DISABLE_DEACTIVATION);
-        FollowBody(_body->Body().getWorldTransform());
+        FollowBody(_body->Pose());
         world.addCollisionObject(_object.get(), EngineGroup::Moving,
                                  EngineGroup::Static | EngineGroup::Moving);
         _body->AddTrigger(*this);
@@ -129,7 +129,7 @@ void ColliderProxy::Sync(btDiscreteDynamicsWorld& world, bool force) {
         return;
     }
     if (_body) {
-        FollowBody(_body->Body().getWorldTransform());
+        FollowBody(_body->Pose());
     } else {
         _object->setWorldTransform(ToBullet(_worldPosition, _worldRotation));
     }

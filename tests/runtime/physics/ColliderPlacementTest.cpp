@@ -126,6 +126,62 @@ TEST_F(ColliderPlacement, AChildColliderMovesAndTurnsWithItsBody) {
     EXPECT_EQ(handProbe->Count("leave"), 1);
 }
 
+// A body's single collider off its pivot (by its centre, or on a child) is the engine body's own
+// shape placed at the collider: the object still falls, rests, turns and is hit about its own pivot,
+// and a centre changed at run time moves the collider, not the object.
+TEST_F(ColliderPlacement, ASingleColliderOffThePivotMovesWithTheObjectAboutItsPivot) {
+    MakeStaticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    const struct {
+        const char* name;
+        bool onChild;
+        float x;
+    } rows[] = {{"centre", false, -5}, {"child", true, 5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SceneObject* o = SceneObject::Create(r.name);
+        o->GetTransform().SetPosition({r.x, 3, 0});
+        auto* body = o->AddComponent<Rigidbody>();
+        body->SetFreezeRotation(true, true, true);
+        SceneObject* holder = o;
+        if (r.onChild) {
+            holder = SceneObject::Create("Ball", &o->GetTransform());
+            holder->GetTransform().SetLocalPosition({0, 1, 0});
+        }
+        auto* ball = holder->AddComponent<SphereCollider>();
+        ball->SetRadius(0.5f);
+        if (!r.onChild) ball->SetCenter({0, 1, 0});
+        host.PhysicsFrames(150);
+        // The ball rests on the floor (its centre 0.5 up), the pivot 1 below its centre.
+        EXPECT_NEAR(o->GetTransform().Position().y, -0.5f, 0.02f);
+        EXPECT_NEAR(o->GetTransform().Position().x, r.x, 1e-3f);
+        ExpectNear(ball->WorldBounds().center, o->GetTransform().Position() + Vec3{0, 1, 0}, 1e-3f);
+
+        // Turned by code about its pivot, a quarter about z: the ball swings to the pivot's side.
+        body->SetIsKinematic(true);
+        const Vec3 pivot = o->GetTransform().Position();
+        const Made target = MakeStaticSphere("Target", pivot + Vec3{-1, 0, 0}, 0.2f, true);
+        o->GetTransform().SetRotation(Quat::Euler(0, 0, 90));
+        host.PhysicsFrames(1);
+        EXPECT_EQ(target.probe->Count("enter"), 1);
+        ExpectNear(o->GetTransform().Position(), pivot, 1e-4f);
+        DestroyImmediate(target.object);
+        DestroyImmediate(o);
+    }
+    // A centre raised at run time lifts the ball off the pivot; the object stays.
+    SceneObject* o = SceneObject::Create("Raised");
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* ball = o->AddComponent<SphereCollider>();
+    ball->SetCenter({0, 1, 0});
+    const Made target = MakeStaticSphere("High", {0, 3, 0}, 0.2f, true);
+    host.PhysicsFrames(1);
+    EXPECT_EQ(target.probe->Count("enter"), 0);
+    ball->SetCenter({0, 3, 0});
+    host.PhysicsFrames(1);
+    EXPECT_EQ(target.probe->Count("enter"), 1);
+    ExpectNear(o->GetTransform().Position(), {0, 0, 0});
+}
+
 TEST_F(ColliderPlacement, ABodyAddedAfterItsCollidersTakesThemAlong) {
     SceneObject* o = SceneObject::Create("Late");
     auto* sphere = o->AddComponent<SphereCollider>();
