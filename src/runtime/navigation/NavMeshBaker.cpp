@@ -4,7 +4,12 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -58,8 +63,11 @@ Config MakeConfig(const NavGeometry& geometry, const NavMeshSurface& s) {
     rc.maxVertsPerPoly = kVertsPerPoly;
     rc.detailSampleDist = kDetailSampleDist * rc.cs;
     rc.detailSampleMaxError = kDetailSampleMaxError * rc.ch;
-    rcCalcBounds(geometry.Vertices().data(), geometry.VertexCount(), rc.bmin, rc.bmax);
-    rcCalcGridSize(rc.bmin, rc.bmax, rc.cs, &rc.width, &rc.height);
+    const NavMeshBaker::Grid grid = NavMeshBaker::PlanGrid(geometry, s);
+    rcVcopy(rc.bmin, grid.min);
+    rcVcopy(rc.bmax, grid.max);
+    rc.width = grid.width;
+    rc.height = grid.height;
     c.radius = s.AgentRadius();
     c.height = s.AgentHeight();
     c.climb = s.AgentMaxClimb();
@@ -96,7 +104,55 @@ bool BuildPolys(rcContext& ctx, const NavGeometry& g, const rcConfig& rc, BuildS
                                  *b.detail);
 }
 
-NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b) {
+// Detour's tile data as built, with what it was built from.
+struct CachedBake {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<unsigned char> walkable;
+    std::array<float, 6> settings{};
+    std::vector<unsigned char> data;
+};
+
+// A few geometries: the tutorial's and the level's, and what tests build.
+constexpr size_t kCachedBakes = 8;
+std::deque<CachedBake>& Cache() {
+    static std::deque<CachedBake> cache;
+    return cache;
+}
+int g_buildCount = 0;
+
+std::array<float, 6> SettingsOf(const NavMeshSurface& s) {
+    return {s.AgentRadius(), s.AgentHeight(), s.AgentMaxClimb(), s.AgentMaxSlope(), s.CellSize(), s.CellHeight()};
+}
+
+const CachedBake* FindBake(const NavGeometry& g, const NavMeshSurface& s) {
+    const std::array<float, 6> settings = SettingsOf(s);
+    for (const CachedBake& bake : Cache())
+        if (bake.settings == settings && bake.walkable == g.Walkable() && bake.triangles == g.Triangles() &&
+            bake.vertices == g.Vertices())
+            return &bake;
+    return nullptr;
+}
+
+NavMeshHandle MeshFromData(const unsigned char* data, int size) {
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
+    if (!copy) return nullptr;
+    std::memcpy(copy, data, static_cast<size_t>(size));
+    NavMeshHandle mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        return nullptr;
+    }
+    return mesh;
+}
+
+void Remember(const NavGeometry& g, const NavMeshSurface& s, const unsigned char* data, int size) {
+    std::deque<CachedBake>& cache = Cache();
+    if (cache.size() == kCachedBakes) cache.pop_front();
+    cache.push_back({g.Vertices(), g.Triangles(), g.Walkable(), SettingsOf(s), {data, data + size}});
+}
+
+NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b, const NavGeometry& g, const NavMeshSurface& s) {
     rcPolyMesh& pm = *b.polys;
     for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     dtNavMeshCreateParams params{};
@@ -123,6 +179,7 @@ NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b) {
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
+    Remember(g, s, data, size);
     NavMeshHandle mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -136,16 +193,61 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
     dtFreeNavMesh(mesh);
 }
 
+NavMeshBaker::Grid NavMeshBaker::PlanGrid(const NavGeometry& g, const NavMeshSurface& s) {
+    Grid grid;
+    bool any = false;
+    const std::vector<float>& v = g.Vertices();
+    const std::vector<int>& tris = g.Triangles();
+    for (int t = 0; t < g.TriangleCount(); ++t) {
+        if (!g.Walkable()[static_cast<size_t>(t)]) continue;
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &v[static_cast<size_t>(tris[static_cast<size_t>(t * 3 + k)]) * 3];
+            if (!any) {
+                rcVcopy(grid.min, p);
+                rcVcopy(grid.max, p);
+                any = true;
+            }
+            rcVmin(grid.min, p);
+            rcVmax(grid.max, p);
+        }
+    }
+    if (!any) return grid;
+    // Obstacles count up to an agent's height above the highest ground; higher, nobody walks.
+    grid.max[1] += s.AgentHeight() + s.CellHeight();
+    const double cells[2] = {std::ceil((static_cast<double>(grid.max[0]) - grid.min[0]) / s.CellSize()),
+                             std::ceil((static_cast<double>(grid.max[2]) - grid.min[2]) / s.CellSize())};
+    // Not-a-number sizes count as too large too.
+    grid.width = cells[0] <= MaxGridCells ? static_cast<int>(cells[0]) : MaxGridCells + 1;
+    grid.height = cells[1] <= MaxGridCells ? static_cast<int>(cells[1]) : MaxGridCells + 1;
+    return grid;
+}
+
+int NavMeshBaker::BuildCount() {
+    return g_buildCount;
+}
+
 NavMeshHandle NavMeshBaker::Bake(const NavGeometry& geometry, const NavMeshSurface& settings) {
     if (geometry.Empty()) return nullptr;
+    if (const CachedBake* bake = FindBake(geometry, settings))
+        return MeshFromData(bake->data.data(), static_cast<int>(bake->data.size()));
     rcContext ctx(false);
     const Config config = MakeConfig(geometry, settings);
+    if (config.rc.width <= 0 || config.rc.height <= 0) {
+        Log::Warning("the navigation mesh has no walkable ground: opponents find no paths");
+        return nullptr;
+    }
+    if (config.rc.width > MaxGridCells || config.rc.height > MaxGridCells) {
+        Log::Error("the walkable ground is too large to bake (more than " + std::to_string(MaxGridCells) +
+                   " cells on a side): opponents find no paths");
+        return nullptr;
+    }
+    ++g_buildCount;
     BuildScratch scratch;
     if (!BuildPolys(ctx, geometry, config.rc, scratch) || scratch.polys->npolys == 0) {
         Log::Warning("the navigation mesh has no walkable ground: opponents find no paths");
         return nullptr;
     }
-    NavMeshHandle mesh = MakeDetourMesh(config, scratch);
+    NavMeshHandle mesh = MakeDetourMesh(config, scratch, geometry, settings);
     if (!mesh) Log::Error("the navigation mesh could not be built from the baked polygons");
     return mesh;
 }

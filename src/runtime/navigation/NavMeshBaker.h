@@ -11,8 +11,26 @@ struct NavMeshDeleter {
 using NavMeshHandle = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // Builds a single-tile Detour mesh from marked geometry with the agent size of a surface's data.
-// Answers null (and logs why) when the geometry yields no walkable polygon.
+// Answers null (and logs why) when the geometry yields no walkable polygon, or a grid too large to
+// build. The grid covers the walkable ground (and the agent's height above it): obstacles beyond
+// it block nothing anyone walks on, wherever data puts them. The same geometry and settings give
+// the same mesh, so a process bakes each once and copies it afterwards (levels reload all the
+// time, on the same ground).
 class NavMeshBaker {
 public:
+    // Cells on a side past which a bake is refused: such a grid is data gone wrong, not an arena.
+    static constexpr int MaxGridCells = 4096;
+
+    struct Grid {
+        float min[3] = {0, 0, 0};
+        float max[3] = {0, 0, 0};
+        int width = 0;
+        int height = 0;  // cells along z
+    };
+
     static NavMeshHandle Bake(const NavGeometry& geometry, const NavMeshSurface& settings);
+    // The grid a bake of this geometry uses.
+    static Grid PlanGrid(const NavGeometry& geometry, const NavMeshSurface& settings);
+    // Bakes actually built (not copied) by this process.
+    static int BuildCount();
 };

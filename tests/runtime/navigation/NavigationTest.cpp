@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Scenes.h"
 #include "platform/World.h"
 #include "runtime/Host.h"
+#include "runtime/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/navigation/NavGeometry.h"
+#include "runtime/navigation/NavMeshBaker.h"
 #include "support/AllocCounter.h"
 
 namespace {
@@ -91,6 +96,11 @@ protected:
     }
     void Load() { SceneManager::LoadSceneAdditive(3); }
 
+    static const BoxCollider& BoxOf(std::string_view name) {
+        for (const BoxCollider* box : FindObjectsOfType<BoxCollider>())
+            if (box->GetSceneObject().Name() == name) return *box;
+        throw std::runtime_error("no box on " + std::string(name));
+    }
     static void ExpectNear(Vec3 a, Vec3 b, float tolerance, const char* what) {
         EXPECT_NEAR(a.x, b.x, tolerance) << what;
         EXPECT_NEAR(a.y, b.y, tolerance) << what;
@@ -226,6 +236,80 @@ TEST_F(Navigation_, QueryWritesIntoTheCallersBufferWithoutAllocating) {
         NavMesh::CalculatePath({-5, 0, 5}, {6, 0, -6}, path);
     }
     EXPECT_EQ(scope.Allocations(), 0u);
+}
+
+// Levels reload on the same ground all the time: a geometry is built once per process and copied
+// afterwards, and a copy is the mesh of its own geometry, not of the last one built.
+TEST_F(Navigation_, TheSameGeometryIsBuiltOnceAndEachGeometryGetsItsOwnMesh) {
+    const std::string original = yaml;
+    std::string moved = yaml;
+    // The wall slides to the other side of the gap: open at the near side (z < -4.8), closed at the far.
+    moved.replace(moved.find("position: [0, 1, -2.5]"), 22, "position: [0, 1, 2.7]");
+    const struct {
+        const std::string* text;
+        int builds;    // at most this many new builds
+        float gapSide;  // the path round the wall passes beyond this z (sign gives the side)
+    } rows[] = {
+        {&original, 1, 5.4f}, {&original, 0, 5.4f}, {&moved, 1, -5.2f}, {&original, 0, 5.4f}, {&moved, 0, -5.2f},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text == &original ? "original" : "moved");
+        yaml = *r.text;
+        const int before = NavMeshBaker::BuildCount();
+        Load();
+        EXPECT_LE(NavMeshBaker::BuildCount() - before, r.builds);
+        ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, path));
+        bool crossed = false;
+        for (int i = 1; i < path.CornerCount(); ++i) {
+            const Vec3 a = path.Corner(i - 1), b = path.Corner(i);
+            if ((a.x < 0) == (b.x < 0)) continue;
+            const float zAtWall = a.z + (b.z - a.z) * (0 - a.x) / (b.x - a.x);
+            crossed = r.gapSide > 0 ? zAtWall > r.gapSide : zAtWall < r.gapSide;
+        }
+        EXPECT_TRUE(crossed) << "the path passes the wall at its open end";
+        SceneManager::UnloadSceneAsync(3);
+        host.Frame(0.02f);
+        ASSERT_FALSE(NavMesh::HasMesh());
+    }
+}
+
+// The bake's grid covers the walkable ground, whatever data does with obstacles far from it.
+TEST_F(Navigation_, ObstaclesFarFromTheGroundDoNotGrowTheBake) {
+    const std::string farWall = "  - name: FarWall\n    position: [AT, 1, AT]\n    components:\n"
+                                "      - {type: BoxCollider, size: [2, 2, 2]}\n      - type: NavMeshObstacle\n";
+    Load();
+    NavGeometry ground;
+    ground.AddCollider(BoxOf("Floor"), true);
+    const NavMeshBaker::Grid plain = NavMeshBaker::PlanGrid(ground, *FindObjectOfType<NavMeshSurface>());
+    EXPECT_EQ(plain.width, 134) << "20 m in cells of 0.15 m";
+    SceneManager::UnloadSceneAsync(3);
+    host.Frame(0.02f);
+    for (const char* at : {"3000", "2147483648", "-1e30"}) {
+        SCOPED_TRACE(at);
+        std::string text = farWall;
+        text.replace(text.find("AT"), 2, at);
+        text.replace(text.find("AT"), 2, at);
+        yaml = std::string(kArena) + text;
+        Load();
+        NavGeometry withFar = ground;
+        withFar.AddCollider(BoxOf("FarWall"), false);
+        const NavMeshBaker::Grid grid = NavMeshBaker::PlanGrid(withFar, *FindObjectOfType<NavMeshSurface>());
+        EXPECT_EQ(grid.width, plain.width);
+        EXPECT_EQ(grid.height, plain.height);
+        ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, path)) << "the arena bakes as before";
+        EXPECT_GE(path.CornerCount(), 4);
+        SceneManager::UnloadSceneAsync(3);
+        host.Frame(0.02f);
+    }
+}
+
+// Ground beyond any arena is refused with a message, not built.
+TEST_F(Navigation_, GroundTooLargeToBakeIsRefusedWithAMessage) {
+    yaml.replace(yaml.find("size: [20, 1, 20]"), 17, "size: [2000, 1, 20]");
+    LogCapture log;
+    Load();
+    EXPECT_FALSE(NavMesh::HasMesh());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "too large to bake"));
 }
 
 }  // namespace
