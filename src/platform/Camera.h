@@ -46,6 +46,13 @@ public:
     // active camera with the lowest depth; null when there is none.
     static Camera* Main();
 
+    ~Camera() override;
+
+protected:
+    // Live cameras are listed, so finding the main one scans cameras, not every component.
+    void OnCreate() override;
+    void OnDestroy() override;
+
 private:
     float TanHalfFov() const;
 

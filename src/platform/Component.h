@@ -80,6 +80,7 @@ private:
     friend class SceneObject;
     friend struct ComponentAccess;
     friend class ContactTracker;  // delivers contact reports
+    friend class PhysicsWorld;    // finds colliders among an object's components
     template <class C>
     friend struct ContactHandlers;
     void ScheduleCall(std::function<void()> call, float delay, const char* name);
@@ -93,4 +94,5 @@ private:
     bool _destroyed = false;
     bool _steps = true;          // false for components that take no steps (transforms)
     bool _hearsContacts = true;  // false for types that override no contact or trigger handler
+    bool _isCollider = false;    // known once, when attached: the physics sync looks every step
 };

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Transform.h"
 
@@ -95,6 +96,7 @@ void ObjectWorld::OnComponentAttached(Component& c) {
         c._steps = false;  // placement only, no steps
         c._hearsContacts = false;
     }
+    c._isCollider = dynamic_cast<Collider*>(&c) != nullptr;
     if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(c)))) {
         c._typeInfo = info;
         c._executionOrder = info->executionOrder;

@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Screen.h"
 #include "platform/Transform.h"
@@ -69,9 +70,31 @@ Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
         {screenPoint.x / static_cast<float>(width), screenPoint.y / static_cast<float>(height)});
 }
 
+namespace {
+// In creation order, as a lookup of all cameras would find them.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnCreate() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDestroy() {
+    std::erase(LiveCameras(), this);
+}
+
+// Also a camera whose world goes without destruction steps leaves the list.
+Camera::~Camera() {
+    std::erase(LiveCameras(), this);
+}
+
 Camera* Camera::Main() {
     Camera* lowest = nullptr;
-    for (Camera* camera : FindObjectsOfType<Camera>()) {
+    for (Camera* camera : LiveCameras()) {
+        if (camera->IsDestroyed() || !camera->GetSceneObject().ActiveInHierarchy()) continue;
         if (camera->GetSceneObject().CompareTag("MainCamera")) return camera;
         if (!lowest || camera->Depth() < lowest->Depth()) lowest = camera;
     }

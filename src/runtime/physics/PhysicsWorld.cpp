@@ -153,10 +153,11 @@ void PhysicsWorld::SyncColliders() {
 }
 
 void PhysicsWorld::SyncBelow(const Transform& transform) {
-    for (const auto& component : transform.GetSceneObject().Components())
-        if (const auto* collider = dynamic_cast<const Collider*>(component.get());
-            collider && collider->_proxy)
+    for (const auto& component : transform.GetSceneObject().Components()) {
+        if (!component->_isCollider) continue;
+        if (const auto* collider = static_cast<const Collider*>(component.get()); collider->_proxy)
             collider->_proxy->Sync(World(), false);
+    }
     for (const Transform* child : transform.Children())
         if (TransformChanges::IsWatched(*child)) SyncBelow(*child);
 }
