@@ -1,5 +1,7 @@
 #include "app/bot/AutoplayBot.h"
 
+#include <typeinfo>
+
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
 #include "game/food/Food.h"
@@ -34,8 +36,10 @@ void AutoplayBot::BeforeFrame(float frameTime) {
 
 Button* AutoplayBot::FindPressableButton() {
     for (Component* component : Lookup::AllComponents()) {
-        auto* button = dynamic_cast<Button*>(component);
-        if (!button || !button->Interactable() || !button->GetSceneObject().ActiveInHierarchy()) continue;
+        // Button is final: its exact type is enough, and far cheaper to test on every component.
+        if (typeid(*component) != typeid(Button)) continue;
+        auto* button = static_cast<Button*>(component);
+        if (!button->Interactable() || !button->GetSceneObject().ActiveInHierarchy()) continue;
         const RectTransform* rect = button->GetComponent<RectTransform>();
         if (!rect) continue;
         const Vec2 centre = rect->ScreenRect().Center();

@@ -68,7 +68,7 @@ bool DataLoader::RegisterScenes(SceneList& list, std::vector<LoadError>& errors)
 // Reads the file's name and index now; its objects are built when the scene loads.
 bool DataLoader::RegisterScene(SceneList& list, const fs::path& file, std::vector<int>& indices,
                                std::vector<std::string>& owners, std::vector<LoadError>& errors) {
-    const auto parsed = ParsedFile::Read(file, DisplayName(file), errors);
+    std::shared_ptr<const ParsedFile> parsed = ParsedFile::Read(file, DisplayName(file), errors);
     if (!parsed) return false;
     DataContext context(*parsed, *_library, errors);
     const DataNode& root = parsed->Root();
@@ -88,9 +88,12 @@ bool DataLoader::RegisterScene(SceneList& list, const fs::path& file, std::vecto
     }
     indices.push_back(value);
     owners.push_back(parsed->Name());
-    list.Register(value, name->scalar, [dataDir = _dataDir, file, failed = _failedScenes](Scene& scene) {
+    // Parsed once, here: levels load again and again, each time from the same tree.
+    list.Register(value, name->scalar, [parsed, failed = _failedScenes](Scene& scene) {
         std::vector<LoadError> problems;
-        if (DataLoader(dataDir).BuildScene(file, scene, problems)) return;
+        DataLibrary library;
+        FileBuilder(*parsed, library, problems).BuildScene(scene);
+        if (problems.empty()) return;
         Log::Error("scene '" + scene.Name() + "' was left empty: its file has " +
                    std::to_string(problems.size()) + " problem(s)");
         failed->push_back(scene.Name());

@@ -303,6 +303,47 @@ TEST_F(Navigation_, ObstaclesFarFromTheGroundDoNotGrowTheBake) {
     }
 }
 
+// Coarser cells bake faster; the paths must stay as good: as short (within what finer cells
+// already differ by), and as clear of the walls.
+TEST_F(Navigation_, CellsOfThreeTenthsGivePathsAsGoodAsFinerOnes) {
+    yaml.replace(yaml.find("_agentRadius: 0.5"), 17, "_agentRadius: 0.8\n        _cellSize: CELL");
+    const Vec3 routes[][2] = {
+        {{-5, 0, 0}, {5, 0, 0}},   {{-8, 0, -8}, {8, 0, -8}}, {{-9, 0, 9}, {2, 0, -9}},
+        {{3, 0, 2}, {-3, 0, -9}},  {{-1.5f, 0, -9}, {9, 0, 9}}, {{8, 0, -2}, {-8, 0, 6}},
+    };
+    const auto lengths = [&](const char* cell) {
+        std::string text = yaml;
+        text.replace(text.find("CELL"), 4, cell);
+        std::swap(text, yaml);
+        Load();
+        std::swap(text, yaml);
+        std::vector<float> walked;
+        for (const auto& route : routes) {
+            float length = 0;
+            if (!NavMesh::CalculatePath(route[0], route[1], path)) {
+                ADD_FAILURE() << "no path at cells of " << cell;
+            }
+            for (int i = 1; i < path.CornerCount(); ++i) {
+                const Vec3 a = path.Corner(i - 1), b = path.Corner(i);
+                length += (b - a).Length();
+                if ((a.x < 0) != (b.x < 0)) {
+                    const float zAtWall = a.z + (b.z - a.z) * (0 - a.x) / (b.x - a.x);
+                    EXPECT_GT(zAtWall, 5.7f) << "a leg passes the wall's end closer than the agent radius";
+                }
+            }
+            walked.push_back(length);
+        }
+        SceneManager::UnloadSceneAsync(3);
+        host.Frame(0.02f);
+        return walked;
+    };
+    const std::vector<float> fine = lengths("0.15");
+    const std::vector<float> coarse = lengths("0.3");
+    // 3 %: bakes at 0.1 and 0.15 already differ by 2 % on these routes.
+    for (size_t i = 0; i < fine.size(); ++i)
+        EXPECT_LE(coarse[i], fine[i] * 1.03f) << "route " << i;
+}
+
 // Ground beyond any arena is refused with a message, not built.
 TEST_F(Navigation_, GroundTooLargeToBakeIsRefusedWithAMessage) {
     yaml.replace(yaml.find("size: [20, 1, 20]"), 17, "size: [2000, 1, 20]");
