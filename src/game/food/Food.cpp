@@ -1,6 +1,7 @@
 #include "game/food/Food.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
@@ -151,48 +152,73 @@ void Food::ResetMove() {
     _moveTimer = Random::Range(_moveRetargetFreqMin, _moveRetargetFreqMax);
 }
 
+namespace {
+// One food chooses at a time; the buffer grows to the largest area once and is kept.
+std::vector<float>& PointAngles() {
+    static std::vector<float> angles;
+    return angles;
+}
+}  // namespace
+
 // Windows of 60 degrees, from straight ahead towards one side; the first point that lies on the
 // ground wins. Food with nowhere to go heads back to where it started.
 Vec3 Food::FindNewPointToMove() {
     const FightArea* area = _area.Get();
     if (!area || area->Points().empty()) return _initialPos;
     const float side = Random::Range(0.0f, 1.0f) < 0.5f ? 1.0f : -1.0f;
+    std::vector<float>& angles = PointAngles();
+    MeasurePoints(WanderMaxDistance, angles);
     for (int i = 0; i < WanderAttempts; ++i) {
         const float a = -0.5f * WanderWindowAngle * side + WanderWindowAngle * side * static_cast<float>(i);
         const float b = a + WanderWindowAngle * side;
-        const Vec3 point = FindRandomPointAroundMe(a, b, WanderMaxDistance);
+        const Vec3 point = PickPointInWindow(angles, a, b);
         if (IsPointInsideMyArea(point)) return point;
     }
     return _initialPos;
 }
 
 // A creation point within `maxDist` whose signed angle from the food's facing lies in the window,
-// or any point of the area when none does. Counted twice instead of listed, so wandering never
-// allocates; the draws are those of picking from a list.
+// or any point of the area when none does.
 Vec3 Food::FindRandomPointAroundMe(float minAngle, float maxAngle, float maxDist) {
+    std::vector<float>& angles = PointAngles();
+    MeasurePoints(maxDist, angles);
+    return PickPointInWindow(angles, minAngle, maxAngle);
+}
+
+void Food::MeasurePoints(float maxDist, std::vector<float>& angles) const {
     const auto& points = _area->Points();
     const Vec3 position = _tr->Position();
     const Vec3 forward = _tr->Forward();
-    const float lo = std::min(minAngle, maxAngle), hi = std::max(minAngle, maxAngle);
-    const auto inWindow = [&](const FoodCreationPoint* point) {
-        if (!point) return false;
+    angles.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        angles[i] = std::numeric_limits<float>::quiet_NaN();
+        const FoodCreationPoint* point = points[i].Get();
+        if (!point) continue;
         const Vec3 v = point->GetTransform().Position() - position;
-        if (v.Length() > maxDist) return false;
+        if (v.Length() > maxDist) continue;
         // Signed by the vertical part of v x forward; exactly 0 counts as positive.
-        const float angle = Vec3::Angle(v, forward) * Mathf::Sign(Vec3::Cross(v, forward).y);
-        return angle >= lo && angle <= hi;
-    };
+        angles[i] = Vec3::Angle(v, forward) * Mathf::Sign(Vec3::Cross(v, forward).y);
+    }
+}
+
+// Counted twice instead of listed, so wandering never allocates; the draws are those of picking
+// from a list.
+Vec3 Food::PickPointInWindow(const std::vector<float>& angles, float minAngle, float maxAngle) const {
+    const auto& points = _area->Points();
+    const float lo = std::min(minAngle, maxAngle), hi = std::max(minAngle, maxAngle);
+    // Not-a-number is in no window.
+    const auto inWindow = [&](size_t i) { return angles[i] >= lo && angles[i] <= hi; };
     int count = 0;
-    for (const Ref<FoodCreationPoint>& point : points) count += inWindow(point.Get()) ? 1 : 0;
+    for (size_t i = 0; i < points.size(); ++i) count += inWindow(i) ? 1 : 0;
     const FoodCreationPoint* chosen = nullptr;
     if (count == 0) {
         chosen = points[static_cast<size_t>(Random::Range(0, static_cast<int>(points.size())))].Get();
         Random::Range(0, 1);  // the pick among the one fallback candidate
     } else {
         int k = Random::Range(0, count);
-        for (const Ref<FoodCreationPoint>& point : points)
-            if (inWindow(point.Get()) && k-- == 0) {
-                chosen = point.Get();
+        for (size_t i = 0; i < points.size(); ++i)
+            if (inWindow(i) && k-- == 0) {
+                chosen = points[i].Get();
                 break;
             }
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "game/food/Collectible.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -53,6 +55,10 @@ private:
     void ResetMove();
     Vec3 FindNewPointToMove();
     Vec3 FindRandomPointAroundMe(float minAngle, float maxAngle, float maxDist);
+    // The signed angle of each of the area's points from the food's facing, not-a-number for a
+    // point out of reach or gone: worked out once for all the windows of one choice.
+    void MeasurePoints(float maxDist, std::vector<float>& angles) const;
+    Vec3 PickPointInWindow(const std::vector<float>& angles, float minAngle, float maxAngle) const;
     bool IsPointInsideMyArea(Vec3 point) const;
     void AdjustScaleByPlayerFat();
     void OnPlayerCurrentFatChange(Character* character, float curFat);
