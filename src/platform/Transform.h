@@ -58,6 +58,14 @@ private:
     friend class TransformChanges;
     void Touch();
     void DetachFromParent();
+    // The world placement, worked out from the parent's and kept until this transform or one
+    // above it changes: lookups of deep objects (food on its point in its area) are constant.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const WorldPose& World() const;
 
     Vec3 _localPosition;
     Quat _localRotation;
@@ -65,6 +73,8 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _version = 0;
+    mutable WorldPose _world;
+    mutable uint64_t _worldVersion = 0;  // the WorldVersion _world was worked out at; 0 never
     bool _watched = false;  // its changes are recorded (see TransformChanges)
     bool _recorded = false;
 };

@@ -274,6 +274,7 @@ SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* pare
     t._localPosition = original._transform->_localPosition;
     t._localRotation = original._transform->_localRotation;
     t._localScale = original._transform->_localScale;
+    t.Touch();  // the placement changed behind the setters
     pairs.emplace_back(original._transform, copy->_transform);
     for (const auto& c : original._components) {
         if (c.get() == original._transform || c->_destroyed) continue;

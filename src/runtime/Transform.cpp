@@ -48,16 +48,31 @@ void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
     Touch();
 }
 
+const Transform::WorldPose& Transform::World() const {
+    const uint64_t version = WorldVersion();
+    if (version == _worldVersion) return _world;
+    if (_parent) {
+        const WorldPose& parent = _parent->World();
+        _world.position = parent.position + parent.rotation * Vec3::Scale(parent.scale, _localPosition);
+        _world.rotation = parent.rotation * _localRotation;
+        _world.scale = Vec3::Scale(parent.scale, _localScale);
+    } else {
+        _world = {_localPosition, _localRotation, _localScale};
+    }
+    _worldVersion = version;
+    return _world;
+}
+
 Vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return World().position;
 }
 
 Quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    return World().rotation;
 }
 
 Vec3 Transform::LossyScale() const {
-    return _parent ? Vec3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+    return World().scale;
 }
 
 void Transform::SetPosition(Vec3 position) {
@@ -74,7 +89,8 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+    const WorldPose& world = World();
+    return world.position + world.rotation * Vec3::Scale(world.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
