@@ -1,5 +1,7 @@
 // The arena's physics step with the game on it: 20 characters with their whole component stack,
-// the player steered by a held finger through the joystick, food triggers relaying stays.
+// the player steered by a held finger through the joystick, food triggers relaying stays. The
+// characters start apart on a grid and their rams push without costing fat, so all of them stay
+// in the run: "alive" counts them at the end, "meetings" the touching character pairs per step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 
 #include "ArenaSteering.h"
 #include "game/characters/Character.h"
+#include "game/foundation/ObjectCollision.h"
 #include "game/foundation/ObjectTrigger.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -28,8 +31,13 @@ std::string Box(const std::string& name, Vec3 p, Vec3 s) {
     return text;
 }
 
+// A 5 x 4 grid 7 m apart, clear of each other and of the walls.
+Vec3 GridPlace(int i) {
+    return {static_cast<float>(i % 5) * 7 - 14, 1, static_cast<float>(i / 5) * 7 - 10.5f};
+}
+
 std::string CharacterEntry(int i, bool player) {
-    const float angle = static_cast<float>(i) * 2 * kPi / 20;
+    const Vec3 at = GridPlace(i);
     char text[1400];
     std::snprintf(text, sizeof text, R"(  - name: C%d
     tag: %s
@@ -48,8 +56,13 @@ std::string CharacterEntry(int i, bool player) {
         _mesh: .
         _objectCollision: .
         _initialFat: %d
+        NormalPushBaseDamage: 0
+        NormalPushDamageFatDifCoef: 0
+        ThinnerButInSugarRushBaseDamage: 0
+        ThinnerButInSugarRushDamageFatDifCoef: 0
+        PushMinDamage: 0
 %s)",
-                  i, player ? "Player" : "Opponent", 8 * std::cos(angle), 8 * std::sin(angle),
+                  i, player ? "Player" : "Opponent", at.x, at.z,
                   player ? "PlayerCharacter" : "Character", 10 + i,
                   player ? "        _joystick: Joystick\n" : "");
     return text;
@@ -100,23 +113,47 @@ void BM_ArenaStep_WithGame(benchmark::State& state) {
     int stays = 0;
     for (ObjectTrigger* t : FindObjectsOfType<ObjectTrigger>())
         t->Event_ObjectStay.Subscribe([&](SceneObject&) { ++stays; });
-    std::vector<Rigidbody*> opponents;
-    for (Character* c : FindObjectsOfType<Character>())
-        if (!c->IsPlayer()) opponents.push_back(c->GetSceneObject().GetComponent<Rigidbody>());
+    // Handles, not pointers: a character that dies is destroyed.
+    std::vector<Ref<Rigidbody>> opponents;
+    std::vector<Ref<Character>> characters;
+    for (Character* c : FindObjectsOfType<Character>()) {
+        characters.emplace_back(c);
+        if (!c->IsPlayer()) opponents.emplace_back(c->GetSceneObject().GetComponent<Rigidbody>());
+    }
+    std::vector<Rigidbody*> steered;
+    steered.reserve(opponents.size());
+    const auto steer = [&](int step) {
+        steered.clear();
+        for (const Ref<Rigidbody>& body : opponents)
+            if (Rigidbody* b = body.Get()) steered.push_back(b);
+        SteerAroundTheArena(steered, step);
+    };
+    // Meetings: character pairs whose capsules touch, counted through their contact relays.
+    int meetings = 0;
+    for (const Ref<Character>& c : characters)
+        c->GetSceneObject().GetComponent<ObjectCollision>()->Event_ObjectStay.Subscribe(
+            [&](const ContactReport&) { ++meetings; });
     const float dt = host.PhysicsStep();
     InputFeed::TouchDown(0, {640, 360});
     host.Frame(dt);
     InputFeed::TouchMove(0, {670, 380});  // held there for the whole run
     int step = 0;
     for (; step < 1000; ++step) {
-        SteerAroundTheArena(opponents, step);
+        steer(step);
         host.Frame(dt);
     }
     const uint64_t before = AllocCounter::Count();
+    meetings = 0;
     for (auto _ : state) {
-        SteerAroundTheArena(opponents, step++);
+        steer(step++);
         host.Frame(dt);
     }
+    int alive = 0;
+    for (const Ref<Character>& c : characters) alive += c && !c->IsDead() ? 1 : 0;
+    state.counters["alive"] = alive;
+    // Each touching pair is heard by both of its characters.
+    state.counters["meetings"] =
+        benchmark::Counter(static_cast<double>(meetings) / 2, benchmark::Counter::kAvgIterations);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - before),
                                                   benchmark::Counter::kAvgIterations);
     state.counters["stays"] =

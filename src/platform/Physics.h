@@ -78,6 +78,13 @@ public:
     void SetFreezePosition(bool x, bool y, bool z);
     void SetFreezeRotation(bool x, bool y, bool z);
 
+    // A body that has rested (slower than 5 cm/s, and turning slower than 0.05 rad/s) for 2 s
+    // sleeps: it costs the engine nothing, its contacts stay as they were (and keep reporting),
+    // and it wakes when game code moves it, sets its velocity, pushes it or changes it, or when
+    // something moving or moved by code touches it.
+    bool IsSleeping() const;
+    void WakeUp();
+
 protected:
     void OnCreate() override;
     void OnDestroy() override;

@@ -16,6 +16,10 @@ using BulletMath::ToBullet;
 namespace {
 // A body with no mass would be static to the engine; this one is merely very light.
 constexpr float kMinMass = 1e-7f;
+// Below these a body rests; after the engine's 2 s of rest it sleeps. Low enough that nothing the
+// player could see stops short.
+constexpr float kSleepLinearSpeed = 0.05f;
+constexpr float kSleepAngularSpeed = 0.05f;
 }  // namespace
 
 BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity)
@@ -30,7 +34,7 @@ BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 grav
     _body = std::make_unique<btRigidBody>(info);
     _body->setUserPointer(this);
     _body->setUserIndex(EngineTag::Body);
-    _body->forceActivationState(DISABLE_DEACTIVATION);
+    _body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     const Transform& t = owner.GetTransform();
     const btTransform pose = ToBullet(t.Position(), t.Rotation());
     _body->setWorldTransform(pose);
@@ -86,6 +90,7 @@ void BodyProxy::AddSolid(ColliderProxy& collider) {
     ChooseShape();
     UpdateMass();
     RefilterIfLayersChanged(layers);
+    _body->activate();
 }
 
 void BodyProxy::RemoveSolid(ColliderProxy& collider) {
@@ -102,6 +107,7 @@ void BodyProxy::RemoveSolid(ColliderProxy& collider) {
     ChooseShape();
     UpdateMass();
     RefilterIfLayersChanged(layers);
+    _body->activate();
 }
 
 void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {
@@ -112,6 +118,7 @@ void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {
     const bool wasDirect = _direct;
     ChooseShape();
     if (resized || wasDirect != _direct) UpdateMass();
+    _body->activate();  // a collider that grew or moved may now touch something
 }
 
 btTransform BodyProxy::Pose() const {
@@ -185,6 +192,7 @@ void BodyProxy::Configure(Vec3 gravity) {
     _body->setGravity(useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
     _body->setLinearVelocity(_body->getLinearVelocity() * _body->getLinearFactor());
     _body->setAngularVelocity(_body->getAngularVelocity() * _body->getAngularFactor());
+    _body->activate();
 }
 
 void BodyProxy::UpdateMass() {
@@ -209,6 +217,7 @@ void BodyProxy::PushIfMoved() {
     _syncedVersion = version;
     const btTransform pose = ToBullet(t.Position(), t.Rotation()) * *_offset;
     _body->setWorldTransform(pose);
+    _body->activate();
     // A kinematic body's velocity comes from how far it moved since the last step.
     if (!_kinematic) _body->setInterpolationWorldTransform(pose);
 }
@@ -220,18 +229,22 @@ void BodyProxy::MoveTriggers() {
 }
 
 void BodyProxy::ApplyForces() {
-    if (!_kinematic) _body->applyCentralForce(ToBullet(_owner._pendingForce));
+    const Vec3 force = _owner._pendingForce;
     _owner._pendingForce = Vec3::Zero();
+    if (_kinematic || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f)) return;
+    _body->activate();
+    _body->applyCentralForce(ToBullet(force));
 }
 
 void BodyProxy::ApplyDrag(float step) {
-    if (_kinematic) return;
+    if (_kinematic || !_body->isActive()) return;
     _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + _owner._drag * step));
     _body->setAngularVelocity(_body->getAngularVelocity() / (1.0f + _owner._angularDrag * step));
 }
 
 void BodyProxy::Pull() {
-    if (_kinematic) return;
+    // A sleeping body has not moved.
+    if (_kinematic || !_body->isActive()) return;
     Transform& t = _owner.GetTransform();
     const btTransform pose = Pose();
     t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));

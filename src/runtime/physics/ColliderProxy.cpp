@@ -120,13 +120,13 @@ bool ColliderProxy::ReadTransform() {
     return resized;
 }
 
-void ColliderProxy::Sync(btDiscreteDynamicsWorld& world, bool force) {
-    if (!_attached) return;
-    if (!force && _collider->GetTransform().WorldVersion() == _syncedVersion) return;
+bool ColliderProxy::Sync(btDiscreteDynamicsWorld& world, bool force) {
+    if (!_attached) return false;
+    if (!force && _collider->GetTransform().WorldVersion() == _syncedVersion) return false;
     const bool resized = ReadTransform();
     if (!_object) {
         if (_body) _body->UpdateSolid(*this, resized);
-        return;
+        return true;
     }
     if (_body) {
         FollowBody(_body->Pose());
@@ -134,6 +134,7 @@ void ColliderProxy::Sync(btDiscreteDynamicsWorld& world, bool force) {
         _object->setWorldTransform(ToBullet(_worldPosition, _worldRotation));
     }
     world.updateSingleAabb(_object.get());
+    return true;
 }
 
 void ColliderProxy::MarkSynced() {
@@ -142,6 +143,14 @@ void ColliderProxy::MarkSynced() {
 
 void ColliderProxy::FollowBody(const btTransform& bodyPose) {
     _object->setWorldTransform(bodyPose * ToBullet(_localPosition, _localRotation));
+}
+
+void ColliderProxy::WakeStatic() {
+    if (IsStaticObject()) _object->forceActivationState(ACTIVE_TAG);
+}
+
+void ColliderProxy::SettleStatic() {
+    if (IsStaticObject()) _object->forceActivationState(ISLAND_SLEEPING);
 }
 
 void ColliderProxy::Retire(uint64_t step) {

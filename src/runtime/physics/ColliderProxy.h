@@ -58,13 +58,19 @@ public:
 
     void Attach(BodyProxy* body, btDiscreteDynamicsWorld& world);
     void Detach(btDiscreteDynamicsWorld& world);
-    // Re-reads size and placement when the transform changed since the last sync, or when forced.
-    void Sync(btDiscreteDynamicsWorld& world, bool force);
+    // Re-reads size and placement when the transform changed since the last sync, or when forced;
+    // says whether it did.
+    bool Sync(btDiscreteDynamicsWorld& world, bool force);
     // The transform moved with the body; nothing to push.
     void MarkSynced();
     // A trigger on a body takes the body's pose before every step.
     void FollowBody(const btTransform& bodyPose);
     void Retire(uint64_t step);
+    // A static collider that game code moved or added is awake for the next step, so that its
+    // pairs with sleeping bodies are looked at again (they begin, end or go on); then it rests.
+    bool IsStaticObject() const { return _object && !_body; }
+    void WakeStatic();
+    void SettleStatic();
     uint64_t RetiredStep() const { return _retiredStep; }
 
     // Placement in the body's frame (for colliders on a body).

@@ -136,7 +136,19 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     // What changed since the sync is the bodies' own moves, which their colliders already follow.
     TransformChanges::Clear();
     _contacts.Update(*World().getDispatcher());
+    SettleStatics();
     FreeRetired();
+}
+
+void PhysicsWorld::WakeIfStatic(ColliderProxy& proxy) {
+    if (!proxy.IsStaticObject()) return;
+    proxy.WakeStatic();
+    _awakeStatics.push_back(&proxy);
+}
+
+void PhysicsWorld::SettleStatics() {
+    for (ColliderProxy* c : _awakeStatics) c->SettleStatic();
+    _awakeStatics.clear();
 }
 
 // Only colliders at or below a transform that changed since the last step can have moved.
@@ -155,8 +167,9 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::SyncBelow(const Transform& transform) {
     for (const auto& component : transform.GetSceneObject().Components()) {
         if (!component->_isCollider) continue;
-        if (const auto* collider = static_cast<const Collider*>(component.get()); collider->_proxy)
-            collider->_proxy->Sync(World(), false);
+        const auto* collider = static_cast<const Collider*>(component.get());
+        ColliderProxy* proxy = collider->_proxy;
+        if (proxy && proxy->Sync(World(), false)) WakeIfStatic(*proxy);
     }
     for (const Transform* child : transform.Children())
         if (TransformChanges::IsWatched(*child)) SyncBelow(*child);
@@ -231,6 +244,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider._proxy = proxy.get();
     proxy->SetListIndex(_colliders.size());
     proxy->Attach(FindBodyFor(collider), World());
+    WakeIfStatic(*proxy);
     _colliders.push_back(std::move(proxy));
 }
 
@@ -249,7 +263,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
-    if (collider._proxy) collider._proxy->Sync(World(), true);
+    if (collider._proxy && collider._proxy->Sync(World(), true)) WakeIfStatic(*collider._proxy);
 }
 
 void PhysicsWorld::TriggerChanged(Collider& collider) {
@@ -268,6 +282,7 @@ void PhysicsWorld::LayerChanged(Collider& collider) {
 void PhysicsWorld::Reattach(ColliderProxy& proxy) {
     proxy.Detach(World());
     proxy.Attach(FindBodyFor(*proxy.Owner()), World());
+    WakeIfStatic(proxy);
 }
 
 // ---- layers --------------------------------------------------------------------------------------
@@ -286,6 +301,8 @@ void PhysicsWorld::RefilterAll() {
     btDiscreteDynamicsWorld& world = World();
     btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
+    // Pairs formed afresh are looked at even where bodies sleep.
+    for (auto& b : _bodies) b->Body().activate();
 }
 
 // ---- the game's view -----------------------------------------------------------------------------

@@ -40,6 +40,8 @@ public:
     void AddLayerTable(const CollisionLayers& table);
     void RemoveLayerTable(const CollisionLayers& table);
     const LayerTable& Layers() const { return _layers; }
+    // The engine's own world, read by benchmarks that rebuild its state straight on the engine.
+    const btDiscreteDynamicsWorld& EngineWorld() const { return World(); }
 
     Vec3 Gravity() const { return _gravity; }
     void SetGravity(Vec3 gravity);
@@ -59,12 +61,15 @@ private:
     // Pairs of every engine object are formed again under the current layer table.
     void RefilterAll();
     void FreeRetired();
+    void WakeIfStatic(ColliderProxy& proxy);
+    void SettleStatics();
 
     std::unique_ptr<Engine> _engine;
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;
     std::vector<std::unique_ptr<ColliderProxy>> _retired;  // freed once no pair can name them
     std::vector<ColliderProxy*> _unattached;               // left by their body on their way out
+    std::vector<ColliderProxy*> _awakeStatics;             // moved or added since the last step
     LayerTable _layers;
     ContactTracker _contacts;
     Vec3 _gravity{0.0f, -9.81f, 0.0f};

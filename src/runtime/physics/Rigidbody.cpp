@@ -93,10 +93,19 @@ Vec3 Rigidbody::Velocity() const {
     return _proxy ? FromBullet(_proxy->Body().getLinearVelocity()) : _velocity;
 }
 
+bool Rigidbody::IsSleeping() const {
+    return _proxy && !_proxy->Body().isActive();
+}
+
+void Rigidbody::WakeUp() {
+    if (_proxy) _proxy->Body().activate();
+}
+
 void Rigidbody::SetVelocity(Vec3 velocity) {
     // A locked axis stays still whatever game code asks.
     const Vec3 locked = Vec3::Scale(velocity, LinearLock());
     if (_proxy) {
+        _proxy->Body().activate();
         _proxy->Body().setLinearVelocity(ToBullet(locked));
     } else {
         _velocity = locked;
@@ -110,6 +119,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vec3 angularVelocity) {
     const Vec3 locked = Vec3::Scale(angularVelocity, AngularLock());
     if (_proxy) {
+        _proxy->Body().activate();
         _proxy->Body().setAngularVelocity(ToBullet(locked));
     } else {
         _angularVelocity = locked;

@@ -170,7 +170,7 @@ TEST_F(Dropping, ACarrierGoesOnceItsJobIsDoneAndUneatenFoodStaysWhereItLies) {
         int framesGone;  // by then it is gone
         Ref<DroppedFoodHolder> carrier;
         Ref<Food> piece;
-        Vec3 at;
+        Vec3 at;  // the piece's place on the carrier's last frame
     } rows[] = {
         {"landed", {5, 0.5f, 5}, 29, 32, {}, {}, {}},       // edible at 0.6 s, already resting
         {"falling", {200, 0.5f, 200}, 499, 501, {}, {}, {}},  // 10 s
@@ -188,8 +188,8 @@ TEST_F(Dropping, ACarrierGoesOnceItsJobIsDoneAndUneatenFoodStaysWhereItLies) {
             SCOPED_TRACE(r.name);
             if (frame == r.framesKept) {
                 ASSERT_TRUE(r.carrier);
-                r.at = r.piece->GetTransform().Position();
             }
+            if (r.carrier) r.at = r.piece->GetTransform().Position();  // where it is carried
             if (frame != r.framesGone) continue;
             EXPECT_FALSE(r.carrier);
             ASSERT_TRUE(r.piece);
