@@ -35,10 +35,10 @@ struct PlayedLevel {
     std::unique_ptr<Host> host;
     AutoplayBot bot{[](const InputOp& op) { op.Apply(); }};
 
-    PlayedLevel() {
+    explicit PlayedLevel(uint64_t seed = 11) {
         HostOptions options;
         options.dataDirectory = dir.Path();
-        options.seed = 11;
+        options.seed = seed;
         host = std::make_unique<Host>(options);
         DataLoader loader(BR_DATA_DIR);
         std::vector<LoadError> errors;
@@ -72,16 +72,19 @@ void BM_FullLevelWithTheBot(benchmark::State& state) {
 BENCHMARK(BM_FullLevelWithTheBot)->Unit(benchmark::kMillisecond);
 
 // Frames of one physics step each, a few seconds into the level, so the figure compares with the
-// physics step below. 1000 steps are 20 of the level's 30 s: the run stays inside the one level it
+// physics step below. 500 steps are 10 of the level's 30 s: the run stays inside the one level it
 // started in (and says so when the bot's level ended early).
 constexpr int WarmUpSteps = 200;
-constexpr int SteadySteps = 1000;
+constexpr int SteadySteps = 500;
+
+// A seed whose bot plays through the measured window (with 11 it loses 9 s into the window).
+constexpr uint64_t SteadySeed = 3;
 
 void BM_LevelSteadyFrame(benchmark::State& state) {
-    PlayedLevel level;
+    PlayedLevel level(SteadySeed);
     const float step = level.host->PhysicsStep();
     for (int i = 0; i < WarmUpSteps; ++i) level.Frame(step);
-    const Ref<LevelController> controller = LevelController::Instance();
+    const Ref<LevelController> controller = FindObjectOfType<LevelController>();
     const uint64_t before = AllocCounter::Count();
     for (auto _ : state) level.Frame(step);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - before),
