@@ -154,6 +154,7 @@ void BodyProxy::ChooseShape() {
 
 void BodyProxy::AddTrigger(ColliderProxy& collider) {
     _triggers.push_back(&collider);
+    _body->activate();  // the next step places it, and its triggers wake with it
 }
 
 void BodyProxy::RemoveTrigger(ColliderProxy& collider) {
@@ -222,8 +223,20 @@ void BodyProxy::PushIfMoved() {
     if (!_kinematic) _body->setInterpolationWorldTransform(pose);
 }
 
+// The triggers of a sleeping body rest with it: nothing moves them, and their overlaps go on
+// reporting as they were.
 void BodyProxy::MoveTriggers() {
     if (_triggers.empty()) return;
+    const bool awake = _body->isActive();
+    if (!awake) {
+        if (!_triggersResting)
+            for (ColliderProxy* trigger : _triggers) trigger->SetResting(true);
+        _triggersResting = true;
+        return;
+    }
+    if (_triggersResting)
+        for (ColliderProxy* trigger : _triggers) trigger->SetResting(false);
+    _triggersResting = false;
     const btTransform pose = Pose();
     for (ColliderProxy* trigger : _triggers) trigger->FollowBody(pose);
 }

@@ -149,6 +149,10 @@ void ColliderProxy::WakeStatic() {
     if (IsStaticObject()) _object->forceActivationState(ACTIVE_TAG);
 }
 
+void ColliderProxy::SetResting(bool resting) {
+    if (_object && _body) _object->forceActivationState(resting ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+}
+
 void ColliderProxy::SettleStatic() {
     if (IsStaticObject()) _object->forceActivationState(ISLAND_SLEEPING);
 }

@@ -70,6 +70,8 @@ public:
     // pairs with sleeping bodies are looked at again (they begin, end or go on); then it rests.
     bool IsStaticObject() const { return _object && !_body; }
     void WakeStatic();
+    // A trigger on a body rests while its body sleeps.
+    void SetResting(bool resting);
     void SettleStatic();
     uint64_t RetiredStep() const { return _retiredStep; }
 

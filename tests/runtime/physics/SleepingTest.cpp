@@ -18,18 +18,26 @@ public:
         ball = RestingBall();
     }
 
+    // With a trigger of its own on a child, as a character carries its mouth.
     Made RestingBall() {
         const Made made = MakeSphereBody("Ball", {0, 0.6f, 0}, 0.5f);
         made.body->SetUseGravity(true);
+        SceneObject* mouth = SceneObject::Create("Mouth", &made.object->GetTransform());
+        auto* sphere = mouth->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.3f);
+        sphere->SetIsTrigger(true);
+        mouthProbe = mouth->AddComponent<ContactProbe>();
         for (int i = 0; i < 300 && !made.body->IsSleeping(); ++i) host.PhysicsFrames(1);
         EXPECT_TRUE(made.body->IsSleeping()) << "a resting ball falls asleep";
         made.probe->Clear();
+        mouthProbe->Clear();
         zone.probe->Clear();
         return made;
     }
 
     Made floor{}, zone{}, ball{};
     SceneObject* other = nullptr;  // what a case brought along
+    ContactProbe* mouthProbe = nullptr;
 };
 
 TEST_F(Sleeping, ASleepingBodysContactsAndOverlapsKeepReporting) {
@@ -37,7 +45,8 @@ TEST_F(Sleeping, ASleepingBodysContactsAndOverlapsKeepReporting) {
     EXPECT_TRUE(ball.body->IsSleeping());
     EXPECT_EQ(ball.probe->Count("persist"), 10) << "the floor holds it up all along";
     EXPECT_EQ(ball.probe->Count("stay"), 10) << "it stays in the zone";
-    EXPECT_EQ(zone.probe->Count("stay"), 10);
+    EXPECT_EQ(mouthProbe->Count("stay"), 10) << "its own trigger stays in the zone too";
+    EXPECT_EQ(zone.probe->Count("stay"), 20);
     EXPECT_EQ(ball.probe->Count("end") + ball.probe->Count("leave"), 0);
 }
 
@@ -79,14 +88,16 @@ TEST_F(Sleeping, StaticCollidersMovedOrAddedByCodeMeetSleepingBodies) {
     zone.object->GetTransform().SetPosition({10, 0.5f, 0});
     host.PhysicsFrames(1);
     EXPECT_EQ(ball.probe->Count("leave"), 1);
-    EXPECT_EQ(zone.probe->Count("leave"), 1);
+    EXPECT_EQ(mouthProbe->Count("leave"), 1);
+    EXPECT_EQ(zone.probe->Count("leave"), 2) << "the ball and its mouth";
     zone.object->GetTransform().SetPosition({0, 0.5f, 0});
     host.PhysicsFrames(1);
     EXPECT_EQ(ball.probe->Count("enter"), 1);
+    EXPECT_EQ(mouthProbe->Count("enter"), 1);
     const Made fresh = MakeStaticSphere("Fresh", {0, 0.5f, 0}, 0.3f, true);
     host.PhysicsFrames(2);
-    EXPECT_EQ(fresh.probe->Count("enter"), 1) << "a trigger made where a body sleeps";
-    EXPECT_EQ(fresh.probe->Count("stay"), 1);
+    EXPECT_EQ(fresh.probe->Count("enter"), 2) << "a trigger made where a body sleeps meets it and its mouth";
+    EXPECT_EQ(fresh.probe->Count("stay"), 2);
     EXPECT_TRUE(ball.body->IsSleeping()) << "triggers do not wake it";
 }
 
