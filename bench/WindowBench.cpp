@@ -1,5 +1,6 @@
 // Frame time of the real window under a virtual display (software GL): a full level as it plays,
-// the same level drawn without advancing it, and an empty clear-and-swap frame beside them.
+// the same level drawn without advancing it, and beside them an empty clear-and-swap frame and one
+// full-screen pass of the world shader.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,6 +59,13 @@ void BM_WindowEmptyFrame(benchmark::State& state) {
     RunFrames(state, false, [](GameWindow& w) { w.PresentEmpty(); });
 }
 BENCHMARK(BM_WindowEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each pixel of the screen shaded once by the world shader: drawing follows pixel count in
+// software GL, so a level's drawing is measured against this (aim: at most twice it).
+void BM_WindowFullScreenPass(benchmark::State& state) {
+    RunFrames(state, false, [](GameWindow& w) { w.PresentFullScreenPass(); });
+}
+BENCHMARK(BM_WindowFullScreenPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowLevelDrawOnly(benchmark::State& state) {
     RunFrames(state, true, [](GameWindow& w) { w.Present(); });

@@ -219,6 +219,13 @@ void GameWindow::PresentEmpty() {
     SDL_GL_SwapWindow(_window);
 }
 
+void GameWindow::PresentFullScreenPass() {
+    int width = _width, height = _height;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    _renderer->DrawFullScreenPass(width, height);
+    SDL_GL_SwapWindow(_window);
+}
+
 FrameCapture GameWindow::Capture(bool withNotice) {
     Draw(withNotice);
     int width = _width, height = _height;

@@ -59,6 +59,8 @@ public:
     void Present();
     // Clears and shows an empty frame: the floor under every frame's cost, for measurements.
     void PresentEmpty();
+    // One full-screen pass of the world shader, swapped: what drawing a frame is measured against.
+    void PresentFullScreenPass();
     bool QuitRequested() const { return _input && _input->QuitRequested(); }
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);

@@ -20,3 +20,12 @@ void FrameRenderer::Draw(int width, int height, float time, bool paused, std::st
     _world.Draw(camera, width, height, time);
     _ui.Draw(camera, width, height, paused, notice);
 }
+
+void FrameRenderer::DrawFullScreenPass(int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    _world.DrawFullScreenPass();
+}

@@ -11,6 +11,8 @@ public:
     FrameRenderer();
 
     void Draw(int width, int height, float time, bool paused, std::string_view notice = {});
+    // A clear and one full-screen pass of the world shader (see WorldPass::DrawFullScreenPass).
+    void DrawFullScreenPass(int width, int height);
 
     const WorldPass& World() const { return _world; }
 

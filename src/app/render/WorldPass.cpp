@@ -20,6 +20,21 @@
 #include "platform/World.h"
 
 namespace {
+// Meshes without holes: from outside only their front faces show.
+bool IsClosed(MeshKind mesh) {
+    switch (mesh) {
+        case MeshKind::Sphere:
+        case MeshKind::Capsule:
+        case MeshKind::Box:
+        case MeshKind::Ball:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+namespace {
 
 const Rgba kShadow{0.1f, 0.12f, 0.2f, 0.32f};
 
@@ -177,10 +192,31 @@ void WorldPass::DrawGroup(const DrawList& list, MeshKind mesh, const std::vector
         put(in.hit, item.hit.x, item.hit.y, item.hit.z, item.hit.w);
         in.style = static_cast<float>(item.style);
     }
+    UploadAndDraw(mesh);
+}
+
+void WorldPass::UploadAndDraw(MeshKind mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, _meshes.InstanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
                  _instances.data(), GL_STREAM_DRAW);
     _meshes.DrawInstanced(mesh, static_cast<int>(_instances.size()));
+}
+
+void WorldPass::DrawFullScreenPass() {
+    _viewProjection = Mat4::Identity();
+    _eyePosition = {0, 0, -1};
+    UseStyle(SurfaceStyle::Lit);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _instances.clear();
+    Instance& in = _instances.emplace_back();
+    // The unit quad, doubled: it spans clip space from -1 to 1.
+    const Mat4 model = Mat4::Placement({0, 0, 0.5f}, Quat::Identity(), {2, 2, 1});
+    std::copy(std::begin(model.m), std::end(model.m), in.model);
+    const float white[4] = {0.9f, 0.9f, 0.9f, 1};
+    std::copy(std::begin(white), std::end(white), in.color);
+    in.style = static_cast<float>(SurfaceStyle::Lit);
+    UploadAndDraw(MeshKind::Quad);
 }
 
 void WorldPass::UseStyle(SurfaceStyle style) {
@@ -194,9 +230,10 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) 
     _viewProjection = viewProj;
     _eyePosition = eye;
     const auto& items = list.Items();
-    // Solid things, one call per style and mesh.
+    // Solid things, one call per style and mesh; the back faces of closed meshes are never seen.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
     for (const SurfaceStyle style :
          {SurfaceStyle::Lit, SurfaceStyle::Unlit, SurfaceStyle::Wall, SurfaceStyle::Floor}) {
         UseStyle(style);
@@ -206,9 +243,15 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) 
                 if (items[i].style == style && items[i].mesh == static_cast<MeshKind>(k) &&
                     !IsTransparent(items[i]))
                     _group.push_back(i);
+            if (IsClosed(static_cast<MeshKind>(k))) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
             DrawGroup(list, static_cast<MeshKind>(k), _group);
         }
     }
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

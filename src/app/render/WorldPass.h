@@ -28,6 +28,10 @@ public:
     // What the last Draw composed (tests read it).
     const DrawList& LastList() const { return _list; }
 
+    // One quad of the lit world shader over the whole viewport, each pixel shaded once: the floor
+    // a frame's drawing is measured against.
+    void DrawFullScreenPass();
+
 private:
     struct Shadow {
         Vec3 position;
@@ -40,6 +44,7 @@ private:
     // Draws the listed items of one mesh in one call.
     void DrawGroup(const DrawList& list, MeshKind mesh, const std::vector<size_t>& items);
     void UseStyle(SurfaceStyle style);
+    void UploadAndDraw(MeshKind mesh);
 
     struct Instance {
         float model[16];
