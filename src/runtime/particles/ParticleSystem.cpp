@@ -60,7 +60,14 @@ bool ParticleSystem::AnyOf(bool withChildren, Test test) const {
     return std::any_of(systems.begin(), systems.end(), [&](const ParticleSystem* s) { return test(*s); });
 }
 
+namespace {
+// Buffers are sized when a system is made, so emitting allocates nothing; data asking for more
+// than this many grows its buffer on first use instead of taking the memory up front.
+constexpr int kReservedParticles = 1024;
+}  // namespace
+
 void ParticleSystem::OnCreate() {
+    _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReservedParticles)));
     const ObjectHandle h = Handle();
     _random = seed != 0 ? static_cast<uint32_t>(seed) : (h.index * 2654435761u) ^ (h.generation * 40503u);
     if (_random == 0) _random = 0x9e3779b9u;

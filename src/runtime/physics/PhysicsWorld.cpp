@@ -195,7 +195,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     BodyProxy* proxy = body._proxy;
     if (!proxy) return;
     body._proxy = nullptr;  // so the colliders it leaves behind look past it
-    std::vector<ColliderProxy*> attached;
+    std::vector<ColliderProxy*>& attached = _leaving;  // kept, so a body's exit allocates nothing
+    attached.clear();
     proxy->CollectColliders(attached);
     btDiscreteDynamicsWorld& world = World();
     for (ColliderProxy* c : attached) {

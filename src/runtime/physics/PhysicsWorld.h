@@ -70,6 +70,7 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> _retired;  // freed once no pair can name them
     std::vector<ColliderProxy*> _unattached;               // left by their body on their way out
     std::vector<ColliderProxy*> _awakeStatics;             // moved or added since the last step
+    std::vector<ColliderProxy*> _leaving;                  // scratch of RemoveBody
     LayerTable _layers;
     ContactTracker _contacts;
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
