@@ -25,6 +25,8 @@ Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) 
     if (_options.seed) RandomSource::Seed(*_options.seed);
     if (_options.openStore) OpenStore();
     _systems = RuntimeSystems::MakeAll();
+    static uint64_t hostsMade = 0;
+    _serial = ++hostsMade;
     // Analytics lines go beside the store; runs that skip or only read it keep them in memory.
     if (_options.openStore && _options.saveProgress)
         if (auto* analytics = System<AnalyticsSink>())
@@ -42,6 +44,7 @@ void Host::OpenStore() {
 
 Host::~Host() {
     // Systems go first: they may hold engine objects that components refer to.
+    _serial = 0;
     _systems.clear();
     SqliteStore::Install(nullptr);
     _services.reset();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "runtime/ObjectWorld.h"
@@ -52,11 +53,20 @@ public:
     const HostOptions& Options() const { return _options; }
     std::filesystem::path DataDirectory() const;
 
+    // The host's systems are made with it and live as long, so each kind is looked up once per
+    // host (several are asked for on every frame).
     template <class S>
     S* System() {
+        static std::pair<uint64_t, S*> cached{0, nullptr};
+        if (_serial != 0 && cached.first == _serial) return cached.second;
+        S* found = nullptr;
         for (auto& s : _systems)
-            if (auto* match = dynamic_cast<S*>(s.get())) return match;
-        return nullptr;
+            if (auto* match = dynamic_cast<S*>(s.get())) {
+                found = match;
+                break;
+            }
+        if (_serial != 0) cached = {_serial, found};
+        return found;
     }
 
     float DeltaTime() const { return _deltaTime; }
@@ -73,6 +83,7 @@ private:
     ObjectWorld _world;
     SceneList _scenes;
     std::vector<std::unique_ptr<RuntimeSystem>> _systems;
+    uint64_t _serial = 0;  // which host this is, once its systems exist; 0 before
     struct Services;
     std::unique_ptr<Services> _services;
     float _deltaTime = 0.0f;
