@@ -129,7 +129,7 @@ void ContactTracker::Tell(ColliderProxy& receiver, ColliderProxy& other, Phase p
     for (size_t k = 0; k < components.size(); ++k) {
         if (!receiver.InWorld() || !other.InWorld() || object.IsDestroyed()) return;
         Component& c = *components[k];
-        if (ObjectWorld::IsLive(c)) Deliver(c, phase, pair.trigger, _report);
+        if (c._hearsContacts && ObjectWorld::IsLive(c)) Deliver(c, phase, pair.trigger, _report);
     }
 }
 
