@@ -45,6 +45,9 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* Child(int index) const { return _children.at(static_cast<size_t>(index)); }
     int SiblingIndex() const;
+    // Moves this transform to `index` among its siblings (clamped to their range), keeping the
+    // others' order: later siblings are drawn over and hit before earlier ones.
+    void SetSiblingIndex(int index);
     bool IsChildOf(const Transform& ancestor) const;
     // The descendant at a '/'-separated path of child names, or null.
     Transform* Find(std::string_view path) const;

@@ -137,6 +137,19 @@ int Transform::SiblingIndex() const {
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    const auto from = std::find(siblings.begin(), siblings.end(), this);
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const auto to = siblings.begin() + std::clamp(index, 0, last);
+    if (from == to) return;
+    if (from < to)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = _parent; t; t = t->_parent)
         if (t == &ancestor) return true;

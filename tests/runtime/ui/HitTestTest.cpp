@@ -47,6 +47,31 @@ TEST_F(HitTestTest, TargetsComeTopmostFirst) {
     for (const auto& c : cases) EXPECT_EQ(NamesAt(c.point), c.expected) << c.point;
 }
 
+TEST_F(HitTestTest, AMovedSiblingStacksAtItsNewPlace) {
+    const auto order = [this] {
+        Names names;
+        for (const Transform* t : canvas->GetTransform().Children())
+            names.push_back(t->GetSceneObject().Name());
+        return names;
+    };
+    const struct {
+        int index;
+        Names hits, order;
+    } cases[] = {
+        {2, {"Left", "Right", "Back"}, {"Back", "Right", "Left"}},   // to the top: over Right
+        {0, {"Right", "Back", "Left"}, {"Left", "Back", "Right"}},   // to the bottom: under Back too
+        {99, {"Left", "Right", "Back"}, {"Back", "Right", "Left"}},  // past the end: the top
+        {-3, {"Right", "Back", "Left"}, {"Left", "Back", "Right"}},  // before the start: the bottom
+        {1, {"Right", "Left", "Back"}, {"Back", "Left", "Right"}},
+    };
+    for (const auto& c : cases) {
+        left->GetTransform().SetSiblingIndex(c.index);
+        EXPECT_EQ(order(), c.order) << c.index;
+        EXPECT_EQ(NamesAt({350, 300}), c.hits) << c.index;
+    }
+    EXPECT_EQ(NamesAt({60, 60}), (Names{"Badge", "Left", "Back"})) << "children move with their parent";
+}
+
 TEST_F(HitTestTest, InactiveObjectsAndNonTargetsAreLeftOut) {
     left->SetColor(Rgba::Clear());
     EXPECT_EQ(NamesAt({60, 60}), (Names{"Badge", "Left", "Back"}))
