@@ -9,8 +9,10 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/hud/IndicatorUI.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "platform/World.h"
 
 REGISTER_COMPONENT(CharacterUI);
 
@@ -40,6 +42,9 @@ void CharacterUI::Describe(TypeBuilder<CharacterUI>& type) {
 }
 
 void CharacterUI::OnCreate() {
+    if (const SceneObject* hint = _sugarRushTutorialObj.Get())
+        _sugarRushHintRest = hint->GetTransform().LocalPosition();
+    if (const SceneObject* hint = _ramTutorialObj.Get()) _ramHintRest = hint->GetTransform().LocalPosition();
     SetShown(_sugarRushTutorialObj, false);
     SetShown(_ramTutorialObj, false);
     SetShown(_sugarRushRoot, false);
@@ -74,6 +79,24 @@ void CharacterUI::SetIsSugarRushTutorialVisible(bool isVisible) {
 
 void CharacterUI::SetIsRamTutorialVisible(bool isVisible) {
     SetShown(_ramTutorialObj, isVisible);
+}
+
+void CharacterUI::KeepHintsInside(Vec2 lo, Vec2 hi) {
+    KeepHintInside(_sugarRushTutorialObj, _sugarRushHintRest, lo, hi);
+    KeepHintInside(_ramTutorialObj, _ramHintRest, lo, hi);
+}
+
+void CharacterUI::KeepHintInside(const Ref<SceneObject>& hint, Vec3 rest, Vec2 lo, Vec2 hi) {
+    SceneObject* object = hint.Get();
+    const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !object->ActiveSelf()) return;
+    const Vec2 half = rect->Size() * 0.5f;
+    const Vec3 label = GetTransform().LocalPosition();
+    Vec2 at{label.x + rest.x, label.y + rest.y};
+    if (at.y + half.y > hi.y) at.y = label.y - rest.y;
+    at.x = lo.x + half.x <= hi.x - half.x ? Mathf::Clamp(at.x, lo.x + half.x, hi.x - half.x)
+                                          : (lo.x + hi.x) * 0.5f;
+    object->GetTransform().SetLocalPosition({at.x - label.x, at.y - label.y, rest.z});
 }
 
 void CharacterUI::SetShown(const Ref<SceneObject>& object, bool shown) {
@@ -166,7 +189,12 @@ CharacterUI::DistToPlayerState CharacterUI::StateAt(Vec2 v, float& alpha) {
 
 void CharacterUI::OnFrame() {
     const Character* owner = _character.Get();
-    if (!_isInited || _isPlayer || !_changeColorAlphaByDistToPlayer || !owner) return;
+    // A label lives as long as its character, however the character went.
+    if (_isInited && (!owner || owner->IsDead())) {
+        Destroy(&GetSceneObject());
+        return;
+    }
+    if (!_isInited || _isPlayer || !_changeColorAlphaByDistToPlayer) return;
     const Vec3 view = GameCamera::ViewportPointOf(owner->GetTransform().Position());
     float alpha = 1.0f;
     const DistToPlayerState state = StateAt({view.x, view.y}, alpha);

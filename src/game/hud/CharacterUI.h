@@ -31,6 +31,10 @@ public:
     void SetIsSugarRushTutorialVisible(bool isVisible);
     void SetIsRamTutorialVisible(bool isVisible);
 
+    // Moves the shown hints from their places on the label as little as keeps them inside the box
+    // (in the label's parent's space): sideways, and under the label where there is no room above.
+    void KeepHintsInside(Vec2 lo, Vec2 hi);
+
     Character* BoundCharacter() const;
     bool ShowsSugarRushBar() const { return _shouldShowSugarRushBar; }
     bool IsInitialised() const { return _isInited; }
@@ -54,6 +58,7 @@ private:
     Rgba ChooseColor() const;
     void LeavePlayer();
     static void SetShown(const Ref<SceneObject>& object, bool shown);
+    void KeepHintInside(const Ref<SceneObject>& hint, Vec3 rest, Vec2 lo, Vec2 hi);
 
     Ref<IndicatorUI> _indicatorUi;
     Ref<Text> _txtFat;
@@ -77,6 +82,9 @@ private:
     float _CurrentUIAlpha = 1.0f;
     Ref<Character> _player;  // the player whose events this opponent's label follows, while alive
     bool _isPlayerDead = false;
+    // Where the template puts the two hints on the label.
+    Vec3 _sugarRushHintRest;
+    Vec3 _ramHintRest;
 };
 
 template <>

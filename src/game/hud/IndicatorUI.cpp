@@ -5,6 +5,7 @@
 #include "game/camera/GameCamera.h"
 #include "game/camera/GameUICanvas.h"
 #include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
 #include "platform/Transform.h"
 
 REGISTER_COMPONENT(IndicatorUI);
@@ -14,6 +15,7 @@ void IndicatorUI::Describe(TypeBuilder<IndicatorUI>& type) {
         .Field("_size", &IndicatorUI::_size)
         .Field("_arrowTr", &IndicatorUI::_arrowTr)
         .Field("_clampIndicatorInsideView", &IndicatorUI::_clampIndicatorInsideView)
+        .Field("_followLocalPoint", &IndicatorUI::_followLocalPoint)
         .Field("_rectTransform", &IndicatorUI::_rectTransform)
         // Taken again before the first frame and by Init.
         .Field("_canvasSizeDelta", &IndicatorUI::_canvasSizeDelta)
@@ -42,20 +44,45 @@ float IndicatorUI::ArrowAngle(Vec2 offset) {
 void IndicatorUI::OnPhysicsStep() {
     const Transform* followed = _followingTransform.Get();
     if (!_isInited || !followed) return;
-    const Vec3 view = GameCamera::ViewportPointOf(followed->Position());
+    const Vec3 view = GameCamera::ViewportPointOf(followed->TransformPoint(_followLocalPoint));
     const Vec2 half = _offset;
-    Vec2 p{view.x * _canvasSizeDelta.x - half.x + _extraOffset.x,
-           view.y * _canvasSizeDelta.y - half.y + _extraOffset.y};
+    _followedPoint = {view.x * _canvasSizeDelta.x - half.x, view.y * _canvasSizeDelta.y - half.y};
+    Vec2 p = _followedPoint + _extraOffset;
+    _isClamped = false;
+    _pull = Vec2::Zero();
     if (_clampIndicatorInsideView) {
-        const Vec2 lo{_size.x - half.x, _size.y - half.y}, hi{half.x - _size.x, half.y - _size.y};
+        const Vec2 lo = ClampMin(), hi = ClampMax();
         const bool inside = lo.x < p.x && p.x < hi.x && lo.y < p.y && p.y < hi.y;
         const Vec2 clamped{Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y)};
-        if (Transform* arrow = _arrowTr.Get())
-            arrow->SetLocalRotation(inside ? Quat::Identity() : Quat::Euler(0, 0, ArrowAngle(p - clamped)));
-        if (!inside) p = clamped;
+        _isClamped = !inside;
+        if (!inside) {
+            _pull = p - clamped;
+            p = clamped;
+        }
+        ShowArrow(!inside, _followedPoint - p);
     }
+    Put(p);
+}
+
+void IndicatorUI::MoveTo(Vec2 position) {
+    if (!_isClamped) return;
+    ShowArrow(true, _followedPoint - position);
+    Put(position);
+}
+
+void IndicatorUI::Put(Vec2 position) {
+    _placed = position;
     if (RectTransform* rect = _rectTransform.Get())
-        rect->SetLocalPosition({p.x, p.y, 0.0f});
+        rect->SetLocalPosition({position.x, position.y, 0.0f});
     else
-        GetTransform().SetLocalPosition({p.x, p.y, 0.0f});
+        GetTransform().SetLocalPosition({position.x, position.y, 0.0f});
+}
+
+// The arrow shows only while the label is held inside the view, pointing at its character.
+void IndicatorUI::ShowArrow(bool shown, Vec2 towards) {
+    Transform* arrow = _arrowTr.Get();
+    if (!arrow) return;
+    arrow->SetLocalRotation(shown ? Quat::Euler(0, 0, ArrowAngle(towards)) : Quat::Identity());
+    SceneObject& object = arrow->GetSceneObject();
+    if (object.ActiveSelf() != shown) object.SetActive(shown);
 }

@@ -9,6 +9,7 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/hud/CharacterUI.h"
 #include "game/hud/IndicatorUI.h"
+#include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
@@ -25,7 +26,7 @@ object:
     - type: IndicatorUI
       _size: [40, 30]
       _arrowTr: Label/Arrow
-    - type: CharacterUI
+%IND%    - type: CharacterUI
       _indicatorUi: .
       _txtFat: Label/Fat
       _sugarRushRoot: Label/Rush
@@ -53,6 +54,8 @@ object:
           components: [{type: RectTransform}, {type: Image}]
     - name: RushHint
     - name: RamHint
+      position: [0, 50, 0]
+      components: [{type: RectTransform, sizeDelta: [200, 40]}]
 )";
 
 // A camera 20 above the arena looking straight down (screen x along world x, screen y along
@@ -79,10 +82,11 @@ constexpr const char* kLabelled = "        _charUIPrefab: {template: Label}\n   
 
 class CharacterLabels : public GameSceneTest {
 protected:
-    void Setup(bool showTextBG = false, std::string playerExtra = "") {
+    void Setup(bool showTextBG = false, std::string playerExtra = "", std::string indicatorExtra = "") {
         InputFeed::SetScreenSize(1280, 720);
         std::string label = kLabel;
         label.replace(label.find("%BG%"), 4, showTextBG ? "      _showTextBG: true" : "");
+        label.replace(label.find("%IND%"), 5, indicatorExtra);
         AddTemplate(label);
         Build(ArenaYaml(kLabelled + playerExtra, kLabelled));
         Build(kView);
@@ -244,12 +248,81 @@ TEST_F(CharacterLabels, OffScreenLabelsStickToTheEdgeWithTheArrowTowardsTheChara
         EXPECT_NEAR(p.x, c.label.x, 0.5f) << c.what;
         EXPECT_NEAR(p.y, c.label.y, 0.5f) << c.what;
         EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(ArrowAngle(opponent), c.arrow)), 0.0f, 0.5f) << c.what;
+        EXPECT_TRUE(Part(opponent, "Arrow").ActiveSelf()) << "the arrow shows at the edge: " << c.what;
+        EXPECT_TRUE(opponent->CharUI()->GetComponent<IndicatorUI>()->IsClamped()) << c.what;
     }
     opponent->GetTransform().SetPosition({5, 1, 0});  // 19 below the camera
     host.Frame(0.02f);
     const float vx = (5.0f / (19.0f * std::tan(30.0f * kDeg2Rad) * 1280.0f / 720.0f) + 1) / 2;
     EXPECT_NEAR(LabelPos(opponent).x, vx * 1280 - 640, 1.0f) << "on screen: over its character";
     EXPECT_NEAR(ArrowAngle(opponent), 0.0f, 1e-3f) << "the arrow rests";
+    EXPECT_FALSE(Part(opponent, "Arrow").ActiveSelf()) << "and hides while its character is on screen";
+}
+
+TEST_F(CharacterLabels, TheArrowPointsAtTheCharacterNotAlongTheLabelsPull) {
+    // The label rides 100 units above its character: a character off the right edge at the
+    // screen's height has its label pulled in level, and the arrow points down to the right.
+    Setup(false, "", "      _extraOffset: [0, 100]\n");
+    opponent->GetTransform().SetPosition({100, 1, 0});
+    host.Frame(0.02f);
+    const IndicatorUI& indicator = *opponent->CharUI()->GetComponent<IndicatorUI>();
+    EXPECT_NEAR(LabelPos(opponent).x, 600.0f, 0.5f);
+    EXPECT_NEAR(LabelPos(opponent).y, 100.0f, 0.5f);
+    const Vec2 towards = indicator.FollowedPoint() - indicator.PlacedPosition();
+    EXPECT_LT(towards.y, 0.0f);
+    EXPECT_NEAR(ArrowAngle(opponent), IndicatorUI::ArrowAngle(towards), 0.01f);
+    EXPECT_LT(ArrowAngle(opponent), -90.0f) << "right and down";
+}
+
+TEST_F(CharacterLabels, TheLabelStandsOverAPointOfItsCharacterThatGrowsWithIt) {
+    // Two metres ahead of the character's pivot (up the screen under this camera), in its own
+    // space: twice the size, twice as far.
+    Setup(false, "", "      _followLocalPoint: [0, 0, 2]\n");
+    const float perMetre = 360.0f / (19.0f * std::tan(30.0f * kDeg2Rad));  // canvas units at 19 m
+    for (const float scale : {1.0f, 2.0f}) {
+        opponent->GetTransform().SetPositionAndRotation({0, 1, 0}, Quat::Identity());
+        opponent->GetTransform().SetLocalScale({scale, scale, scale});
+        host.Frame(0.02f);
+        EXPECT_NEAR(LabelPos(opponent).x, 0.0f, 0.5f) << scale;
+        EXPECT_NEAR(LabelPos(opponent).y, 2.0f * scale * perMetre, 0.5f) << scale;
+    }
+}
+
+TEST_F(CharacterLabels, ShownHintsAreKeptInsideTheView) {
+    Setup();
+    CharacterUI& label = *opponent->CharUI();
+    label.SetIsRamTutorialVisible(true);
+    const struct {
+        Vec3 position;
+        Vec2 hint;  // the hint's centre on the canvas
+        const char* what;
+    } cases[] = {
+        {{0, 1, 0}, {0, 50}, "on screen: where the label has it"},
+        {{100, 1, 0}, {540, 50}, "at the right edge: pulled in sideways"},
+        {{0, 1, 100}, {0, 280}, "at the top: under the label"},
+        {{-100, 1, 100}, {-540, 280}, "in a corner: both"},
+    };
+    for (const auto& c : cases) {
+        opponent->GetTransform().SetPosition(c.position);
+        host.Frame(0.02f);
+        label.KeepHintsInside({-640, -360}, {640, 360});
+        const Vec3 hint = LabelPos(opponent) + Part(opponent, "RamHint").GetTransform().LocalPosition();
+        EXPECT_NEAR(hint.x, c.hint.x, 0.5f) << c.what;
+        EXPECT_NEAR(hint.y, c.hint.y, 0.5f) << c.what;
+    }
+}
+
+TEST_F(CharacterLabels, ALabelGoesWithItsCharacterHoweverItDied) {
+    Setup();
+    opponent->Die();
+    host.Frame(0.02f);
+    EXPECT_EQ(opponent->CharUI(), nullptr) << "the dying character takes its label";
+    // A label that came to a character already dead leaves by itself.
+    CharacterUI* late = Instantiate(*Templates::Find("Label")->GetComponent<CharacterUI>());
+    late->Init(opponent, Rgba::White(), false);
+    const Ref<CharacterUI> kept = late;
+    host.Frame(0.02f);
+    EXPECT_FALSE(kept) << "gone within a frame";
 }
 
 }  // namespace
