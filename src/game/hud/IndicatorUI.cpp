@@ -16,6 +16,8 @@ void IndicatorUI::Describe(TypeBuilder<IndicatorUI>& type) {
         .Field("_arrowTr", &IndicatorUI::_arrowTr)
         .Field("_clampIndicatorInsideView", &IndicatorUI::_clampIndicatorInsideView)
         .Field("_followLocalPoint", &IndicatorUI::_followLocalPoint)
+        .Field("_followRadius", &IndicatorUI::_followRadius)
+        .Range(0, 1e6)
         .Field("_rectTransform", &IndicatorUI::_rectTransform)
         // Taken again before the first frame and by Init.
         .Field("_canvasSizeDelta", &IndicatorUI::_canvasSizeDelta)
@@ -44,7 +46,7 @@ float IndicatorUI::ArrowAngle(Vec2 offset) {
 void IndicatorUI::OnPhysicsStep() {
     const Transform* followed = _followingTransform.Get();
     if (!_isInited || !followed) return;
-    const Vec3 view = GameCamera::ViewportPointOf(followed->TransformPoint(_followLocalPoint));
+    const Vec3 view = GameCamera::ViewportPointOf(FollowedTop(*followed));
     const Vec2 half = _offset;
     _followedPoint = {view.x * _canvasSizeDelta.x - half.x, view.y * _canvasSizeDelta.y - half.y};
     Vec2 p = _followedPoint + _extraOffset;
@@ -62,6 +64,15 @@ void IndicatorUI::OnPhysicsStep() {
         ShowArrow(!inside, _followedPoint - p);
     }
     Put(p);
+}
+
+Vec3 IndicatorUI::FollowedTop(const Transform& followed) const {
+    Vec3 top = followed.TransformPoint(_followLocalPoint);
+    if (_followRadius <= 0.0f) return top;
+    const GameCamera* game = GameCamera::Instance();
+    const ::Camera* camera = game ? game->Camera() : nullptr;
+    const Vec3 up = camera ? camera->GetTransform().Up() : Vec3::Up();
+    return top + up * (_followRadius * followed.LossyScale().y);
 }
 
 void IndicatorUI::MoveTo(Vec2 position) {

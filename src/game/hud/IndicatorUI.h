@@ -38,16 +38,19 @@ protected:
 
 private:
     void Put(Vec2 position);
+    Vec3 FollowedTop(const Transform& followed) const;
     void ShowArrow(bool shown, Vec2 towards);
 
     Vec2 _extraOffset;
     Vec2 _size;
     Ref<Transform> _arrowTr;
     bool _clampIndicatorInsideView = true;
-    // The point of the followed object the label stands over, in that object's own space, so the
-    // label keeps to the character's head whatever its size, the camera's distance or the
-    // screen's shape (its pivot by default). The canvas offset is then only the gap above it.
+    // What the label stands over, in the followed object's own space: a ball of this centre and
+    // radius (the character's figure; its pivot by default), whose top as the camera sees it is
+    // where the label is put. So the label keeps to the character's head whatever its size, the
+    // camera's distance and angle or the screen's shape; the canvas offset is only the gap.
     Vec3 _followLocalPoint;
+    float _followRadius = 0.0f;
     Ref<RectTransform> _rectTransform;
     Vec2 _canvasSizeDelta;
     Ref<Transform> _followingTransform;

@@ -274,17 +274,18 @@ TEST_F(CharacterLabels, TheArrowPointsAtTheCharacterNotAlongTheLabelsPull) {
     EXPECT_LT(ArrowAngle(opponent), -90.0f) << "right and down";
 }
 
-TEST_F(CharacterLabels, TheLabelStandsOverAPointOfItsCharacterThatGrowsWithIt) {
-    // Two metres ahead of the character's pivot (up the screen under this camera), in its own
-    // space: twice the size, twice as far.
-    Setup(false, "", "      _followLocalPoint: [0, 0, 2]\n");
+TEST_F(CharacterLabels, TheLabelStandsOverTheTopOfItsCharactersBallAsTheCameraSeesIt) {
+    // A ball 2 m ahead of the character's pivot (up the screen under this camera), of radius 1,
+    // in the character's own space: its top as this camera sees it lies one radius further up the
+    // screen, and all of it grows with the character.
+    Setup(false, "", "      _followLocalPoint: [0, 0, 2]\n      _followRadius: 1\n");
     const float perMetre = 360.0f / (19.0f * std::tan(30.0f * kDeg2Rad));  // canvas units at 19 m
     for (const float scale : {1.0f, 2.0f}) {
         opponent->GetTransform().SetPositionAndRotation({0, 1, 0}, Quat::Identity());
         opponent->GetTransform().SetLocalScale({scale, scale, scale});
         host.Frame(0.02f);
         EXPECT_NEAR(LabelPos(opponent).x, 0.0f, 0.5f) << scale;
-        EXPECT_NEAR(LabelPos(opponent).y, 2.0f * scale * perMetre, 0.5f) << scale;
+        EXPECT_NEAR(LabelPos(opponent).y, 3.0f * scale * perMetre, 0.5f) << scale;
     }
 }
 
