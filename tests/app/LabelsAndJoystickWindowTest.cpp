@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/food/Food.h"
 #include "game/hud/CharacterUI.h"
 #include "game/hud/IndicatorUI.h"
 #include "game/hud/RankingView.h"
@@ -296,6 +297,43 @@ TEST_P(LabelsAndJoystick, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelo
     EXPECT_GT(Share(frame, LabelBox(*player->CharUI()), PlateColour(*player->CharUI())), 0.5f);
     Mouse(SDL_MOUSEBUTTONUP, label.Centre());
     Frames(2);
+}
+
+TEST_P(LabelsAndJoystick, EatenFoodsGainFloatsUpAndFadesAndYouStandsUnderThePlayer) {
+    StartLevel();
+    Key(SDL_SCANCODE_W, true);  // the first move starts the level: food can be eaten from now
+    Frames(3);
+    Key(SDL_SCANCODE_W, false);
+    Frames(3);
+    Food* food = nullptr;
+    for (Food* f : FindObjectsOfType<Food>())
+        if (!f->IsCollected() && !f->IsSpecialFood()) food = f;
+    ASSERT_NE(food, nullptr);
+    const Ref<SceneObject> gain = &food->GetTransform().Find("Crumbs/Gain")->GetSceneObject();
+    EXPECT_FALSE(gain->ActiveInHierarchy()) << "hidden until eaten";
+    food->GetTransform().SetPosition(player->GetTransform().Position());
+    ASSERT_TRUE(FramesUntil([&] { return gain && gain->ActiveInHierarchy(); }, 10)) << "shown when eaten";
+    Frames(6);
+    const float low = gain->GetTransform().Position().y;
+    const FrameCapture frame = window->Capture();
+    Keep(frame, std::string("gain-") + GetParam().name);
+    const auto yellow = [](FrameCapture::Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; };
+    const auto white = [](FrameCapture::Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    const auto near = [&](Vec3 world, const std::function<bool(FrameCapture::Pixel)>& test) {
+        const Vec2 at = OnScreen(world);
+        return Count(frame, static_cast<int>(at.x) - 40, static_cast<int>(at.y) - 25,
+                     static_cast<int>(at.x) + 40, static_cast<int>(at.y) + 25, test);
+    };
+    EXPECT_GT(near(gain->GetTransform().Position(), yellow), 30) << "the weight is drawn where it floats";
+    const Transform& name = *player->GetTransform().Find("Name");
+    EXPECT_GT(near(name.Position(), white), 60) << "YOU is drawn";
+    EXPECT_GT(OnScreen(name.Position()).y, LabelBox(*player->CharUI()).y1) << "under the label";
+    EXPECT_LT(OnScreen(name.Position()).y, static_cast<float>(window->Height())) << "inside the view";
+    Frames(6);
+    ASSERT_TRUE(gain);
+    EXPECT_GT(gain->GetTransform().Position().y, low + 0.3f) << "it floats up";
+    Frames(40);
+    EXPECT_FALSE(gain) << "gone with the food";
 }
 
 const Shape kShapes[] = {{"1600x1000x24", 1280, 720, "wide"}, {"720x1280x24", 720, 1280, "tall"}};
