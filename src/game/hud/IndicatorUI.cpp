@@ -94,6 +94,8 @@ void IndicatorUI::ShowArrow(bool shown, Vec2 towards) {
     Transform* arrow = _arrowTr.Get();
     if (!arrow) return;
     arrow->SetLocalRotation(shown ? Quat::Euler(0, 0, ArrowAngle(towards)) : Quat::Identity());
+    // Only an arrow of its own is hidden: one that is the label itself (or holds it) only turns.
+    if (!arrow->IsChildOf(GetTransform())) return;
     SceneObject& object = arrow->GetSceneObject();
     if (object.ActiveSelf() != shown) object.SetActive(shown);
 }

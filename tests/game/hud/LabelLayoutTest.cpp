@@ -74,7 +74,8 @@ struct Box {
 class LabelLayoutTest : public GameSceneTest {
 protected:
     // One label per target, each following its own object at `targets[i]`.
-    void Setup(const std::vector<Vec3>& targets, bool clockShown = true) {
+    // `arrowIsLabel`: the label turns as a whole, with no arrow of its own.
+    void Setup(const std::vector<Vec3>& targets, bool clockShown = true, bool arrowIsLabel = false) {
         InputFeed::SetScreenSize(1280, 720);
         std::string labels, objects;
         for (size_t i = 0; i < targets.size(); ++i) {
@@ -83,7 +84,7 @@ protected:
             components:
               - {type: RectTransform, sizeDelta: [84, 44]}
               - {type: IndicatorUI, _size: [84, 62], _arrowTr: Canvas/Labels/Label)" +
-                      n + R"(/Arrow}
+                      n + (arrowIsLabel ? "" : "/Arrow") + R"(}
             children:
               - {name: Arrow, active: false, components: [{type: RectTransform}]}
 )";
@@ -214,6 +215,19 @@ TEST_F(LabelLayoutTest, LabelsOnScreenStayPutAndAreDrawnOverTheEdgeOnes) {
     EXPECT_LT(place(2), place(3)) << "edge labels under the ones on screen";
     EXPECT_LT(place(3), place(0)) << "the farther character's label under the nearer one's";
     EXPECT_LT(place(0), place(1));
+}
+
+TEST_F(LabelLayoutTest, ALabelThatIsItsOwnArrowOnlyTurns) {
+    Setup({{30, 0, 100}}, false, true);  // up and to the right: the arrow turns
+    SceneObject& label = indicators[0]->GetSceneObject();
+    EXPECT_TRUE(label.ActiveSelf()) << "never hidden";
+    EXPECT_NEAR(At(0).y, kTopRow, 1e-3f);
+    EXPECT_FALSE(Approximately(label.GetTransform().LocalRotation(), Quat::Identity())) << "turned";
+    Root("Target0").GetTransform().SetPosition({0, 0, 0});
+    host.Frame(0.02f);
+    EXPECT_TRUE(label.ActiveSelf());
+    EXPECT_FALSE(indicators[0]->IsClamped());
+    EXPECT_TRUE(Approximately(label.GetTransform().LocalRotation(), Quat::Identity())) << "and back at rest";
 }
 
 }  // namespace
