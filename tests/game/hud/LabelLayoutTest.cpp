@@ -15,6 +15,7 @@
 #include "platform/Scenes.h"
 #include "platform/Transform.h"
 #include "runtime/input/InputFeed.h"
+#include "support/AllocCounter.h"
 #include "support/GameScene.h"
 
 namespace {
@@ -215,6 +216,28 @@ TEST_F(LabelLayoutTest, LabelsOnScreenStayPutAndAreDrawnOverTheEdgeOnes) {
     EXPECT_LT(place(2), place(3)) << "edge labels under the ones on screen";
     EXPECT_LT(place(3), place(0)) << "the farther character's label under the nearer one's";
     EXPECT_LT(place(0), place(1));
+}
+
+TEST_F(LabelLayoutTest, SteadyStepsAllocateNothing) {
+    // Twelve characters circling in and out of the view, so labels keep changing edges, rows and
+    // drawing order.
+    Setup(std::vector<Vec3>(12));
+    std::vector<Transform*> moved;
+    for (size_t i = 0; i < indicators.size(); ++i)
+        moved.push_back(&Root("Target" + std::to_string(i)).GetTransform());
+    const auto step = [&](int frame) {
+        for (size_t i = 0; i < moved.size(); ++i) {
+            const float a = 0.05f * static_cast<float>(frame) + 0.52f * static_cast<float>(i);
+            const float reach = 10.0f + 8.0f * static_cast<float>(i % 4);
+            moved[i]->SetPosition({reach * std::cos(a), 0, reach * std::sin(a)});
+        }
+        host.Frame(0.02f);
+    };
+    int frame = 0;
+    for (; frame < 300; ++frame) step(frame);
+    const AllocScope scope;
+    for (; frame < 900; ++frame) step(frame);
+    EXPECT_EQ(scope.Allocations(), 0u);
 }
 
 TEST_F(LabelLayoutTest, ALabelThatIsItsOwnArrowOnlyTurns) {
