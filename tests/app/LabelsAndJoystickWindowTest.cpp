@@ -285,21 +285,26 @@ TEST_P(LabelsAndJoystick, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelo
         Frames(3);
         EXPECT_FALSE(back.GetSceneObject().ActiveInHierarchy()) << "gone with the finger: " << p.what;
     }
-    // A press right on the player's label: the label stays on top, its white plate unshaded.
+    // A press right on the player's label, once the player has come to rest: the label stays on
+    // top, its white plate unshaded by the base under it.
+    Frames(90);
     const Box label = LabelBox(*player->CharUI());
     Mouse(SDL_MOUSEBUTTONDOWN, label.Centre());
-    Frames(3);
+    Frames(2);
     Mouse(SDL_MOUSEMOTION, label.Centre() + Vec2{8, 0});
     Frames(2);
     ASSERT_TRUE(back.GetSceneObject().ActiveInHierarchy());
+    const Box now = LabelBox(*player->CharUI()), base = BoxOf(back);
+    ASSERT_TRUE(base.x0 < now.x0 && now.x1 < base.x1 && base.y0 < now.y0 && now.y1 < base.y1)
+        << "the base lies under the whole label";
     const FrameCapture frame = window->Capture();
     Keep(frame, std::string("joystick-under-label-") + GetParam().name);
-    EXPECT_GT(Share(frame, LabelBox(*player->CharUI()), PlateColour(*player->CharUI())), 0.5f);
+    EXPECT_GT(Share(frame, now, PlateColour(*player->CharUI())), 0.5f);
     Mouse(SDL_MOUSEBUTTONUP, label.Centre());
     Frames(2);
 }
 
-TEST_P(LabelsAndJoystick, EatenFoodsGainFloatsUpAndFadesAndYouStandsUnderThePlayer) {
+TEST_P(LabelsAndJoystick, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet) {
     StartLevel();
     Key(SDL_SCANCODE_W, true);  // the first move starts the level: food can be eaten from now
     Frames(3);
