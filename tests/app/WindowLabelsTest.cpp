@@ -25,10 +25,12 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "runtime/RandomSource.h"
 
 namespace {
 
 constexpr int kLevelScene = 2;
+constexpr uint64_t kSeed = 7;
 
 struct Shape {
     const char* screen;
@@ -43,11 +45,13 @@ struct Box {
     Vec2 Centre() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
 };
 
-class LabelsAndJoystick : public WindowTest, public ::testing::WithParamInterface<Shape> {
+class WindowLabels : public WindowTest, public ::testing::WithParamInterface<Shape> {
 protected:
-    LabelsAndJoystick() : WindowTest(GetParam().screen) {}
+    WindowLabels() : WindowTest(GetParam().screen) {}
 
+    // The level with a seeded draw, so every run places the same food and opponents.
     void StartLevel() {
+        RandomSource::Seed(kSeed);
         StartGame(true);
         Open(GetParam().width, GetParam().height);
         ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
@@ -131,7 +135,7 @@ protected:
     PlayerCharacter* player = nullptr;
 };
 
-TEST_P(LabelsAndJoystick, LabelsStandJustOverTheirCharactersHeads) {
+TEST_P(WindowLabels, LabelsStandJustOverTheirCharactersHeads) {
     StartLevel();
     Frames(20);
     const FrameCapture frame = window->Capture();
@@ -161,7 +165,7 @@ TEST_P(LabelsAndJoystick, LabelsStandJustOverTheirCharactersHeads) {
         << "not sunk into the body";
 }
 
-TEST_P(LabelsAndJoystick, EdgeLabelsShowArrowsAndKeepApartAndClearOfTheClockAndRanking) {
+TEST_P(WindowLabels, EdgeLabelsShowArrowsAndKeepApartAndClearOfTheClockAndRanking) {
     StartLevel();
     Key(SDL_SCANCODE_W, true);  // the first move starts the clock and shows the ranking
     Frames(3);
@@ -215,7 +219,7 @@ TEST_P(LabelsAndJoystick, EdgeLabelsShowArrowsAndKeepApartAndClearOfTheClockAndR
     EXPECT_GE(drawnArrows, 3) << "the crowd under the clock at least";
 }
 
-TEST_P(LabelsAndJoystick, ADeadCharactersLabelGoesWithIt) {
+TEST_P(WindowLabels, ADeadCharactersLabelGoesWithIt) {
     StartLevel();
     Character* victim = nullptr;
     for (Character* c : FindObjectsOfType<Character>())
@@ -228,7 +232,7 @@ TEST_P(LabelsAndJoystick, ADeadCharactersLabelGoesWithIt) {
     for (CharacterUI* other : Labels()) EXPECT_FALSE(other->BoundCharacter()->IsDead());
 }
 
-TEST_P(LabelsAndJoystick, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelowThePlayersLabel) {
+TEST_P(WindowLabels, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelowThePlayersLabel) {
     StartLevel();
     const float w = static_cast<float>(window->Width()), h = static_cast<float>(window->Height());
     const JoystickView& view = *FindObjectOfType<JoystickView>(true);
@@ -304,7 +308,7 @@ TEST_P(LabelsAndJoystick, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelo
     Frames(2);
 }
 
-TEST_P(LabelsAndJoystick, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet) {
+TEST_P(WindowLabels, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet) {
     StartLevel();
     Key(SDL_SCANCODE_W, true);  // the first move starts the level: food can be eaten from now
     Frames(3);
@@ -345,6 +349,6 @@ const Shape kShapes[] = {{"1600x1000x24", 1280, 720, "wide"}, {"720x1280x24", 72
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& shape) {
     return shape.param.name;
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, LabelsAndJoystick, ::testing::ValuesIn(kShapes), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowLabels, ::testing::ValuesIn(kShapes), ShapeName);
 
 }  // namespace
