@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlEvents.h"
 #include "WindowFixture.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
@@ -100,17 +101,7 @@ protected:
         return placed;
     }
     void Mouse(Uint32 type, Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<int>(at.x);
-            e.motion.y = static_cast<int>(at.y);
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-        }
+        SDL_Event e = MouseEvent(type, static_cast<int>(at.x), static_cast<int>(at.y));
         SDL_PushEvent(&e);
     }
 
