@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -106,6 +107,20 @@ std::string Check(const Option& option, Value& value) {
 CommandLine::Result Fail(std::string message) {
     return {false, std::move(message)};
 }
+
+// Options that cannot mean anything together are refused rather than one of them ignored.
+std::string Conflicts(const AppOptions& o) {
+    if (!o.replay.empty()) {
+        if (o.levels >= 0) return "--replay plays the recording's own levels; it takes no --levels";
+        if (o.autoplay) return "--replay plays the recording's own input; it takes no --autoplay";
+        if (o.seed) return "--replay plays with the recording's own seed; it takes no --seed";
+    }
+    std::error_code error;
+    if (o.noSave && !o.userData.empty() && std::filesystem::exists(o.userData, error) &&
+        !std::filesystem::is_directory(o.userData, error))
+        return "--data-dir " + Quote(o.userData.string()) + " is not a folder (with --no-save nothing is kept there)";
+    return {};
+}
 }  // namespace
 
 std::span<const Option> CommandLine::Options() {
@@ -136,6 +151,7 @@ CommandLine::Result CommandLine::Parse(std::span<const char* const> args, AppOpt
         if (problem.empty()) problem = option->apply(options, value);
         if (!problem.empty()) return Fail(std::string(name) + ": " + problem);
     }
+    if (std::string conflict = Conflicts(options); !conflict.empty()) return Fail(std::move(conflict));
     return {};
 }
 

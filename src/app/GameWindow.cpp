@@ -6,6 +6,7 @@
 
 #include "app/GameRun.h"
 #include "app/audio/SdlAudioOutput.h"
+#include "app/headless/ReplayFile.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/Gl.h"
 #include "runtime/Host.h"
@@ -43,6 +44,9 @@ SDL_Rect UsableBounds() {
 }
 
 }  // namespace
+
+// A recording of a window's run is refused by nothing when its replay is read.
+static_assert(GameWindow::LongestFrame <= ReplayFile::LongestFrameTime);
 
 GameWindow::GameWindow(Host& host, WindowOptions options, GameRun* run)
     : _host(host),

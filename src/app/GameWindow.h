@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GamepadRumble.h"
+#include "app/SaveNotice.h"
 #include "app/SdlInput.h"
 #include "app/ShownButton.h"
 #include "app/render/FrameCapture.h"
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<SdlAudioOutput> _audio;
     GamepadRumble _rumble;
     ShownButton _shownButton;
+    SaveNotice _saveNotice;
     int _width;
     int _height;
     SDL_Rect _usable{0, 0, 0, 0};

@@ -27,6 +27,14 @@ bool HasDisplay() {
 
 // Progress that could not be kept is refused at the start, not found missing later; --no-save
 // plays on knowingly.
+int RefuseUnkeptProgress(const std::filesystem::path& where, const std::string& problem) {
+    std::fprintf(stderr,
+                 "belly-rumble: cannot keep progress in %s (%s); choose another folder with --data-dir, "
+                 "or play without saving with --no-save\n",
+                 where.c_str(), problem.c_str());
+    return kExitFailure;
+}
+
 bool CheckDataDirectory(const std::filesystem::path& chosen, bool noSave) {
     const std::filesystem::path dir = chosen.empty() ? SqliteStore::DefaultDirectory() : chosen;
     if (noSave) {
@@ -35,10 +43,7 @@ bool CheckDataDirectory(const std::filesystem::path& chosen, bool noSave) {
     }
     const std::string problem = SqliteStore::PrepareDirectory(dir);
     if (problem.empty()) return true;
-    std::fprintf(stderr,
-                 "belly-rumble: cannot keep progress in %s (%s); choose another folder with --data-dir, "
-                 "or play without saving with --no-save\n",
-                 dir.c_str(), problem.c_str());
+    RefuseUnkeptProgress(dir, problem);
     return false;
 }
 
@@ -55,6 +60,8 @@ int Play(const AppOptions& app) {
     options.saveProgress = !app.noSave;
     if (!CheckDataDirectory(options.dataDirectory, app.noSave)) return kExitFailure;
     Host host(options);
+    if (const SqliteStore* store = host.ProgressStore(); !app.noSave && store && !store->IsWritable())
+        return RefuseUnkeptProgress(store->FilePath(), store->Problem());
 
     DataLoader loader(app.gameData);
     std::vector<LoadError> errors;

@@ -27,8 +27,9 @@ Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) 
     _systems = RuntimeSystems::MakeAll();
     static uint64_t hostsMade = 0;
     _serial = ++hostsMade;
-    // Analytics lines go beside the store; runs that skip or only read it keep them in memory.
-    if (_options.openStore && _options.saveProgress)
+    // Analytics lines go beside the store; runs that skip, only read or cannot use it keep them in
+    // memory.
+    if (_options.openStore && _options.saveProgress && _services->store.IsWritable())
         if (auto* analytics = System<AnalyticsSink>())
             analytics->OpenFile(DataDirectory() / AnalyticsSink::kFileName);
 }
@@ -58,6 +59,10 @@ Host& Host::Current() {
 
 bool Host::HasCurrent() {
     return g_host != nullptr;
+}
+
+const SqliteStore* Host::ProgressStore() const {
+    return _options.openStore ? &_services->store : nullptr;
 }
 
 std::filesystem::path Host::DataDirectory() const {

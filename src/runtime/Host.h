@@ -10,6 +10,8 @@
 #include "runtime/RuntimeSystem.h"
 #include "runtime/SceneList.h"
 
+class SqliteStore;
+
 struct HostOptions {
     float physicsStep = 0.02f;
     // Where the store and analytics go; empty = the user's data directory.
@@ -52,6 +54,8 @@ public:
     SceneList& Scenes() { return _scenes; }
     const HostOptions& Options() const { return _options; }
     std::filesystem::path DataDirectory() const;
+    // The open store (null when the host opens none), for what the app tells the player about it.
+    const SqliteStore* ProgressStore() const;
 
     // The host's systems are made with it and live as long, so each kind is looked up once per
     // host (several are asked for on every frame).

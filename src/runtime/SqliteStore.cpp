@@ -1,8 +1,11 @@
 #include "runtime/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -132,6 +135,8 @@ struct SqliteStore::Connection {
     struct Problem {
         int code = SQLITE_OK;
         std::string text;
+        int systemError = 0;  // the errno behind an I/O failure, when SQLite knows it
+        bool foreign = false;  // a database, but not a store of ours
     };
 
     // Opens the file as the store, after proving that an existing one is a healthy store of ours.
@@ -148,8 +153,22 @@ struct SqliteStore::Connection {
         }
         const bool ready = connection->UseWriteAheadLog(file, problem) &&
                            connection->Exec("PRAGMA synchronous = FULL", problem) &&
-                           connection->Exec(kCreateTable, problem) && connection->PrepareStatements(problem);
+                           connection->Exec(kCreateTable, problem) && connection->PrepareStatements(problem) &&
+                           connection->ProveWritable(problem);
         return ready ? std::move(connection) : nullptr;
+    }
+
+    // A store that would fail its first save (a full disk, another writer holding it) is found at
+    // the start, not after a level: one real commit that changes nothing the game reads.
+    bool ProveWritable(Problem& problem) const {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) != SQLITE_OK)
+            return Fail(problem);
+        const bool answered = sqlite3_step(statement) == SQLITE_ROW;
+        const int version = answered ? sqlite3_column_int(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        if (!answered) return Fail(problem);
+        return Exec(("PRAGMA user_version = " + std::to_string(version)).c_str(), problem);
     }
 
     // A read-only connection, which leaves a bad file and its journal exactly as they are for
@@ -170,12 +189,21 @@ struct SqliteStore::Connection {
         }
         if (!checked) return nullptr;
         bool hasTable = false;
-        const bool readable =
-            connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'",
-                               hasTable, problem) &&
-            (!hasTable || connection->PrepareReads(problem));
+        bool hasOthers = false;
+        if (!connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", hasTable,
+                                problem) ||
+            !connection->HasRow("SELECT 1 FROM sqlite_schema WHERE name <> 'entries'"
+                                " AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'sqlite_autoindex_%'",
+                                hasOthers, problem))
+            return nullptr;
+        // Someone else's tables, or a table of that name that our statements do not fit: another
+        // program's file, which we neither read nor add to.
+        if ((!hasTable && hasOthers) || (hasTable && !connection->PrepareReads(problem))) {
+            problem = {SQLITE_ERROR, "it is a database of another program", 0, true};
+            return nullptr;
+        }
         connection->readOnly = true;
-        return readable ? std::move(connection) : nullptr;
+        return connection;
     }
 
     static std::unique_ptr<Connection> Connect(const std::string& file, int flags, Problem& problem) {
@@ -249,20 +277,59 @@ struct SqliteStore::Connection {
         return false;
     }
 
+    // What stands in the way, in the player's words where the file system tells it plainly.
+    static std::string Describe(const fs::path& file, const Problem& problem) {
+        std::error_code error;
+        if (fs::is_directory(file, error)) return "it is a folder, not a file";
+        if (problem.foreign) return problem.text;
+        const int code = problem.code & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return "it is locked by another program";
+        if (fs::exists(file, error) && access(file.c_str(), R_OK) != 0) return "the file cannot be read";
+        if (fs::exists(file, error) && access(file.c_str(), W_OK) != 0) return "the file is write-protected";
+        if (access(file.parent_path().c_str(), W_OK | X_OK) != 0) return "the folder is write-protected";
+        if (code == SQLITE_READONLY) return "the file is write-protected";
+        if (problem.systemError != 0) return problem.text + ": " + std::strerror(problem.systemError);
+        return problem.text;
+    }
+
     bool Fail(Problem& problem) const {
-        problem = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+        problem = {sqlite3_extended_errcode(db), sqlite3_errmsg(db), sqlite3_system_errno(db)};
         return false;
     }
 
-    // One autocommitted statement: when it returns SQLITE_DONE the row is in the journal on disk.
-    template <class Bind>
-    bool Write(std::string_view key, std::string_view kind, const Bind& bindValue) const {
-        const StatementUse use(upsert);
-        const bool bound = BindText(upsert, 1, key) == SQLITE_OK && BindText(upsert, 2, kind) == SQLITE_OK &&
-                           bindValue(upsert, 3) == SQLITE_OK;
-        if (bound && sqlite3_step(upsert) == SQLITE_DONE) return true;
-        Log::Error("store: could not save " + Quoted(key) + ": " + sqlite3_errmsg(db));
+    bool BindValue(int index, const SqliteStore::PendingWrite& write) const {
+        if (const int* i = std::get_if<int>(&write.value)) return sqlite3_bind_int64(upsert, index, *i) == SQLITE_OK;
+        if (const float* f = std::get_if<float>(&write.value))
+            // SQLite turns a NaN into NULL on its own; a NULL float reads back as NaN.
+            return (std::isnan(*f) ? sqlite3_bind_null(upsert, index)
+                                   : sqlite3_bind_double(upsert, index, *f)) == SQLITE_OK;
+        return BindText(upsert, index, std::get<std::string>(write.value)) == SQLITE_OK;
+    }
+
+    // Every write in one transaction: when COMMIT returns, all of them are in the journal on disk;
+    // when anything fails, none is.
+    bool Commit(const std::vector<SqliteStore::PendingWrite>& writes, Problem& problem) const {
+        if (!Exec("BEGIN IMMEDIATE", problem)) return false;
+        for (const SqliteStore::PendingWrite& write : writes) {
+            const StatementUse use(upsert);
+            const bool bound = BindText(upsert, 1, write.key) == SQLITE_OK &&
+                               BindText(upsert, 2, KindOf(write)) == SQLITE_OK && BindValue(3, write);
+            if (!bound || sqlite3_step(upsert) != SQLITE_DONE) return Abandon(problem);
+        }
+        return Exec("COMMIT", problem) || Abandon(problem);
+    }
+
+    // Keeps the failure's reason, then leaves no transaction open behind it.
+    bool Abandon(Problem& problem) const {
+        if (problem.code == SQLITE_OK) Fail(problem);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
+    }
+
+    static std::string_view KindOf(const SqliteStore::PendingWrite& write) {
+        if (std::holds_alternative<int>(write.value)) return kKindInt;
+        if (std::holds_alternative<float>(write.value)) return kKindFloat;
+        return kKindString;
     }
 
     // Hands the value column to read when key holds a value of this kind; otherwise def.
@@ -292,6 +359,7 @@ struct SqliteStore::Connection {
 SqliteStore::SqliteStore() = default;
 
 SqliteStore::~SqliteStore() {
+    Close();
     if (installedStore == this) installedStore = nullptr;
 }
 
@@ -299,39 +367,51 @@ bool SqliteStore::Open(const fs::path& dir, Access access) {
     Close();
     _filePath = dir / kFileName;
     _access = access;
-    if (access == Access::ReadOnly) return OpenReadOnly("");
+    _problem.clear();
+    _failedCommits = 0;
+    _lastWriteProblem.clear();
+    if (access == Access::ReadOnly) return OpenReadOnly();
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) {
-        Log::Error("store: cannot create the data directory " + dir.string() + " (" + error.message() +
-                   "); progress will not be saved");
+        _problem = "the folder cannot be created: " + error.message();
         return false;
     }
+    if (!LockDirectory(dir)) return false;
     Connection::Problem problem;
     _connection = Connection::OpenForWriting(_filePath, problem);
     if (_connection) return true;
-    if (IsCorrupt(problem.code)) return ReplaceCorruptFile(problem.text);
-    if (!fs::exists(_filePath)) {
-        Log::Error("store: cannot create " + _filePath.string() + " (" + problem.text +
-                   "); progress will not be saved");
-        return false;
-    }
-    return OpenReadOnly(problem.text);
+    if (IsCorrupt(problem.code) && !problem.foreign) return ReplaceCorruptFile(problem.text);
+    _problem = Connection::Describe(_filePath, problem);
+    UnlockDirectory();
+    return false;
 }
 
-// Progress stays visible where the file can be read; the file itself is never touched.
-bool SqliteStore::OpenReadOnly(const std::string& whyNotWritable) {
+// Two games on one data directory would each save over the other's progress; the second one is
+// told at its start. The lock goes with the process, so a crashed game leaves none behind. Where
+// the file system has no locks, the game plays without one.
+bool SqliteStore::LockDirectory(const fs::path& dir) {
+    _directoryLock = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_directoryLock < 0) return true;
+    if (flock(_directoryLock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
+    UnlockDirectory();
+    _problem = "it is in use by another running game";
+    return false;
+}
+
+void SqliteStore::UnlockDirectory() {
+    if (_directoryLock >= 0) close(_directoryLock);
+    _directoryLock = -1;
+}
+
+// Reading only: the file itself is never touched, and one that does not exist yet is no problem.
+bool SqliteStore::OpenReadOnly() {
     Connection::Problem problem;
     _connection = Connection::Reader(_filePath, problem);
-    if (_connection) {
-        if (_access == Access::ReadWrite)
-            Log::Warning("store: cannot write " + _filePath.string() + " (" + whyNotWritable +
-                         "); progress is read from it but nothing is saved this run");
-        return true;
-    }
-    if (_access == Access::ReadOnly && !fs::exists(_filePath)) return false;  // nothing saved yet
-    Log::Error("store: cannot use " + _filePath.string() + " (" + problem.text +
-               "); it is left as it is, and progress is not read or saved this run");
+    if (_connection || !fs::exists(_filePath)) return _connection != nullptr;
+    _problem = Connection::Describe(_filePath, problem);
+    Log::Error("store: cannot read " + _filePath.string() + " (" + _problem +
+               "); it is left as it is, and progress is not read this run");
     return false;
 }
 
@@ -345,9 +425,9 @@ bool SqliteStore::ReplaceCorruptFile(const std::string& problem) {
         if (!fs::exists(from, error)) continue;
         fs::rename(from, to, error);
         if (error) {
-            Log::Error("store: " + _filePath.string() + " is corrupt (" + problem +
-                       ") and could not be moved to " + to.string() + " (" + error.message() +
-                       "); progress will not be saved");
+            _problem = "it is corrupt (" + problem + ") and could not be moved to " + to.string() + ": " +
+                       error.message();
+            UnlockDirectory();
             return false;
         }
     }
@@ -355,10 +435,10 @@ bool SqliteStore::ReplaceCorruptFile(const std::string& problem) {
                  aside.string() + " and starting from defaults");
     Connection::Problem retry;
     _connection = Connection::OpenForWriting(_filePath, retry);
-    if (!_connection)
-        Log::Error("store: cannot start a fresh " + _filePath.string() + " (" + retry.text +
-                   "); progress will not be saved");
-    return _connection != nullptr;
+    if (_connection) return true;
+    _problem = "a fresh store cannot be started: " + Connection::Describe(_filePath, retry);
+    UnlockDirectory();
+    return false;
 }
 
 std::string SqliteStore::PrepareDirectory(const fs::path& dir) {
@@ -378,38 +458,82 @@ bool SqliteStore::IsWritable() const {
 // write is logged.
 bool SqliteStore::RefuseWrite(std::string_view key) const {
     if (_access == Access::ReadOnly) return false;
-    if (_connection)
-        Log::Error("store: " + _filePath.string() + " is read-only; " + Quoted(key) + " not saved");
-    else
-        Log::Error("store: not open; " + Quoted(key) + " not saved");
+    Log::Error("store: not open; " + Quoted(key) + " not saved");
     return false;
 }
 
 void SqliteStore::Close() {
+    _batchDepth = 0;
+    if (IsWritable() && !_pending.empty() && !CommitPending()) {
+        std::string keys;
+        for (const PendingWrite& write : _pending) keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
+        Log::Error("store: " + keys + " could not be saved to " + _filePath.string() + " before closing");
+    }
+    _pending.clear();
     _connection.reset();
+    UnlockDirectory();
+}
+
+// The latest value of each key waits here until it is committed.
+bool SqliteStore::Queue(std::string_view key, std::variant<int, float, std::string> value) {
+    if (!IsWritable()) return RefuseWrite(key);
+    auto same = std::find_if(_pending.begin(), _pending.end(), [key](const PendingWrite& w) { return w.key == key; });
+    if (same != _pending.end())
+        same->value = std::move(value);
+    else
+        _pending.push_back({std::string(key), std::move(value)});
+    return _batchDepth > 0 || CommitPending();
+}
+
+bool SqliteStore::CommitPending() {
+    if (_pending.empty()) return true;
+    Connection::Problem problem;
+    if (_connection->Commit(_pending, problem)) {
+        _pending.clear();
+        return true;
+    }
+    ++_failedCommits;
+    _lastWriteProblem = Connection::Describe(_filePath, problem);
+    std::string keys;
+    for (const PendingWrite& write : _pending) keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
+    Log::Error("store: could not save " + keys + " to " + _filePath.string() + " (" + _lastWriteProblem +
+               "); kept, to be saved with the next write");
+    return false;
+}
+
+const SqliteStore::PendingWrite* SqliteStore::FindPending(std::string_view key) const {
+    for (const PendingWrite& write : _pending)
+        if (write.key == key) return &write;
+    return nullptr;
+}
+
+void SqliteStore::BeginBatch() {
+    ++_batchDepth;
+}
+
+bool SqliteStore::EndBatch() {
+    if (_batchDepth == 0) return true;
+    if (--_batchDepth > 0 || !IsWritable()) return true;
+    return CommitPending();
 }
 
 bool SqliteStore::SetInt(std::string_view key, int value) {
-    if (!IsWritable()) return RefuseWrite(key);
-    return _connection->Write(
-        key, kKindInt, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_int64(s, index, value); });
+    return Queue(key, value);
 }
 
-// SQLite turns a NaN into NULL on its own; a NULL float reads back as NaN.
 bool SqliteStore::SetFloat(std::string_view key, float value) {
-    if (!IsWritable()) return RefuseWrite(key);
-    return _connection->Write(key, kKindFloat, [value](sqlite3_stmt* s, int index) {
-        return std::isnan(value) ? sqlite3_bind_null(s, index) : sqlite3_bind_double(s, index, value);
-    });
+    return Queue(key, value);
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
-    if (!IsWritable()) return RefuseWrite(key);
-    return _connection->Write(key, kKindString,
-                              [value](sqlite3_stmt* s, int index) { return BindText(s, index, value); });
+    return Queue(key, std::string(value));
 }
 
 int SqliteStore::GetInt(std::string_view key, int def) const {
+    if (const PendingWrite* write = FindPending(key)) {
+        const int* value = std::get_if<int>(&write->value);
+        return value ? *value : def;
+    }
     if (!_connection) return def;
     return _connection->Lookup(key, kKindInt, def, [](sqlite3_stmt* s, int fallback) {
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
@@ -421,6 +545,10 @@ int SqliteStore::GetInt(std::string_view key, int def) const {
 }
 
 float SqliteStore::GetFloat(std::string_view key, float def) const {
+    if (const PendingWrite* write = FindPending(key)) {
+        const float* value = std::get_if<float>(&write->value);
+        return value ? *value : def;
+    }
     if (!_connection) return def;
     return _connection->Lookup(key, kKindFloat, def, [](sqlite3_stmt* s, float fallback) {
         const int type = sqlite3_column_type(s, 0);
@@ -433,6 +561,10 @@ float SqliteStore::GetFloat(std::string_view key, float def) const {
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string def) const {
+    if (const PendingWrite* write = FindPending(key)) {
+        const std::string* value = std::get_if<std::string>(&write->value);
+        return value ? *value : def;
+    }
     if (!_connection) return def;
     return _connection->Lookup(key, kKindString, std::move(def), [](sqlite3_stmt* s, std::string fallback) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
@@ -442,7 +574,7 @@ std::string SqliteStore::GetString(std::string_view key, std::string def) const 
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {
-    return _connection && _connection->HasKey(key);
+    return FindPending(key) || (_connection && _connection->HasKey(key));
 }
 
 fs::path SqliteStore::DefaultDirectory() {
@@ -508,5 +640,13 @@ std::string GetString(std::string_view key, std::string def) {
 bool HasKey(std::string_view key) {
     const SqliteStore* store = SqliteStore::Current();
     return store && store->HasKey(key);
+}
+
+Batch::Batch() {
+    if (SqliteStore* store = SqliteStore::Current()) store->BeginBatch();
+}
+
+Batch::~Batch() {
+    if (SqliteStore* store = SqliteStore::Current()) store->EndBatch();
 }
 }  // namespace Store

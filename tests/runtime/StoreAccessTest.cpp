@@ -1,6 +1,7 @@
 // A healthy store that the game may not write, or may not read, keeps the player's progress: it is
-// read where it can be, never moved aside, never changed. Permissions only hold for a user without
-// root's powers, so those cases run as one.
+// never moved aside, never changed; opened for saving it is refused with the reason, and opened
+// for reading only it is read where it can be. Permissions only hold for a user without root's
+// powers, so those cases run as one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,11 +35,16 @@ std::string OpenAndLook(const fs::path& dir, SqliteStore::Access access = Sqlite
     const int hat = store.GetInt("CurHatIndex", 0);
     const bool saved = store.SetInt("CurHatIndex", kSavedHat + 1);
     const bool refusalLogged = log.Contains(LogLevel::Error, "'CurHatIndex' not saved");
-    const bool fileNamed = log.Contains(LogLevel::Warning, (dir / "store.sqlite3").string()) ||
-                           log.Contains(LogLevel::Error, (dir / "store.sqlite3").string());
     return "open=" + std::to_string(open) + " writable=" + std::to_string(store.IsWritable()) +
            " hat=" + std::to_string(hat) + " saved=" + std::to_string(saved) +
-           " refusalLogged=" + std::to_string(refusalLogged) + " fileNamed=" + std::to_string(fileNamed);
+           " refusalLogged=" + std::to_string(refusalLogged) + " problem=" + store.Problem();
+}
+
+constexpr const char* kReadsTheHat = "open=1 writable=0 hat=3 saved=0 refusalLogged=0 problem=";
+
+// Opened for saving, then for reading only.
+std::string OpenBothWays(const fs::path& dir) {
+    return OpenAndLook(dir) + " | " + OpenAndLook(dir, SqliteStore::Access::ReadOnly);
 }
 
 struct Lock {
@@ -80,15 +86,17 @@ protected:
 };
 
 TEST_P(LockedStoreTest, KeepsTheFileAndItsProgress) {
+    const std::string expected = GetParam().seen;
+    const std::string seenReadOnly = expected.ends_with("| ") ? expected + kReadsTheHat : expected;
     const fs::path dir = _dir.Path();
     std::string bytesBefore;
     const std::string seen = PlainUser::Run([&] {
         SaveProgress(dir);
         bytesBefore = ReadBytes(dir / "store.sqlite3");  // only the child's copy changes here
         GetParam().prepare(dir);
-        return OpenAndLook(dir);
+        return OpenBothWays(dir);
     });
-    EXPECT_EQ(seen, GetParam().seen);
+    EXPECT_EQ(seen, seenReadOnly);
     ASSERT_TRUE(fs::is_regular_file(dir / "store.sqlite3")) << "the store was moved";
     EXPECT_TRUE(AsideFiles(dir).empty());
     chmod((dir / "store.sqlite3").c_str(), 0644);
@@ -97,15 +105,18 @@ TEST_P(LockedStoreTest, KeepsTheFileAndItsProgress) {
     EXPECT_EQ(after.GetInt("CurHatIndex", 0), kSavedHat) << "the progress was lost";
 }
 
-// Readable: the progress shows and each lost write is reported. Unreadable: nothing is used, and
-// the message names the file.
+// For saving, each is refused with its reason. For reading only, a readable store shows the
+// progress and refuses writes quietly.
 constexpr Lock kLocks[] = {
-    {"WriteProtectedFile", WriteProtectFile, "open=1 writable=0 hat=3 saved=0 refusalLogged=1 fileNamed=1"},
+    {"WriteProtectedFile", WriteProtectFile,
+     "open=0 writable=0 hat=0 saved=0 refusalLogged=1 problem=the file is write-protected | "},
     {"WriteProtectedFileWithRollbackJournal", WriteProtectRollbackJournalFile,
-     "open=1 writable=0 hat=3 saved=0 refusalLogged=1 fileNamed=1"},
-    {"UnreadableFile", HideFile, "open=0 writable=0 hat=0 saved=0 refusalLogged=1 fileNamed=1"},
+     "open=0 writable=0 hat=0 saved=0 refusalLogged=1 problem=the file is write-protected | "},
+    {"UnreadableFile", HideFile,
+     "open=0 writable=0 hat=0 saved=0 refusalLogged=1 problem=the file cannot be read | "
+     "open=0 writable=0 hat=0 saved=0 refusalLogged=0 problem=the file cannot be read"},
     {"WriteProtectedFolder", WriteProtectFolder,
-     "open=1 writable=0 hat=3 saved=0 refusalLogged=1 fileNamed=1"},
+     "open=0 writable=0 hat=0 saved=0 refusalLogged=1 problem=the folder is write-protected | "},
 };
 
 INSTANTIATE_TEST_SUITE_P(, LockedStoreTest, testing::ValuesIn(kLocks),
@@ -118,8 +129,7 @@ TEST(StoreWithoutSavingTest, ReadsTheProgressAndRefusesWritesQuietly) {
     const TempDir dir;
     SaveProgress(dir.Path());
     const std::string bytes = ReadBytes(dir / "store.sqlite3");
-    EXPECT_EQ(OpenAndLook(dir.Path(), SqliteStore::Access::ReadOnly),
-              "open=1 writable=0 hat=3 saved=0 refusalLogged=0 fileNamed=0");
+    EXPECT_EQ(OpenAndLook(dir.Path(), SqliteStore::Access::ReadOnly), kReadsTheHat);
     EXPECT_TRUE(ReadBytes(dir / "store.sqlite3") == bytes);
 }
 
@@ -127,7 +137,7 @@ TEST(StoreWithoutSavingTest, CreatesNothingWhereThereIsNoStore) {
     const TempDir dir;
     const fs::path missing = dir / "not-yet";
     EXPECT_EQ(OpenAndLook(missing, SqliteStore::Access::ReadOnly),
-              "open=0 writable=0 hat=0 saved=0 refusalLogged=0 fileNamed=0");
+              "open=0 writable=0 hat=0 saved=0 refusalLogged=0 problem=");
     EXPECT_FALSE(fs::exists(missing));
 }
 

@@ -158,15 +158,26 @@ TEST_F(StoreTest, ValuesOutOfRangeOrOfTheWrongTypeGiveTheDefault) {
     EXPECT_EQ(_store.GetFloat("int float", -1.0f), 3.0f);
 }
 
-// Another process holding the write lock makes our write fail for real.
-TEST_F(StoreTest, FailedWriteIsLoggedAndNotReportedAsSaved) {
-    RawDb other(File());
-    other.Exec("BEGIN IMMEDIATE");
-    EXPECT_FALSE(_store.SetInt("NextHatProgressPercent", 50));
-    EXPECT_TRUE(_log.Contains(LogLevel::Error, "NextHatProgressPercent"));
-    other.Exec("ROLLBACK");
-    EXPECT_EQ(_store.GetInt("NextHatProgressPercent", 0), 0);
-    EXPECT_TRUE(_store.SetInt("NextHatProgressPercent", 50));
+// Another process holding the write lock makes our write fail for real. The value is not lost: it
+// reads back, and goes into the file with the next write that gets through.
+TEST_F(StoreTest, FailedWriteIsLoggedKeptAndSavedWithTheNextWrite) {
+    {
+        RawDb other(File());
+        other.Exec("BEGIN IMMEDIATE");
+        EXPECT_FALSE(_store.SetInt("NextHatProgressPercent", 50));
+        EXPECT_TRUE(_log.Contains(LogLevel::Error, "NextHatProgressPercent"));
+        EXPECT_TRUE(_log.Contains(LogLevel::Error, File().string()));
+        EXPECT_EQ(_store.GetInt("NextHatProgressPercent", 0), 50);
+        EXPECT_TRUE(_store.HasUnsavedWrites());
+        other.Exec("ROLLBACK");
+        EXPECT_EQ(other.Column("SELECT count(*) FROM entries"), std::vector<std::string>{"0"});
+    }
+    EXPECT_TRUE(_store.SetInt("CurHatIndex", 2));
+    EXPECT_FALSE(_store.HasUnsavedWrites());
+    EXPECT_EQ(_store.FailedCommits(), 1);
+    RawDb after(File());
+    EXPECT_EQ(after.Column("SELECT key || '=' || value FROM entries ORDER BY key"),
+              (std::vector<std::string>{"CurHatIndex=2", "NextHatProgressPercent=50"}));
 }
 
 TEST(StoreSetupTest, UnwritableDirectoryGivesAClearErrorAndDefaults) {
@@ -177,7 +188,8 @@ TEST(StoreSetupTest, UnwritableDirectoryGivesAClearErrorAndDefaults) {
     SqliteStore store;
     EXPECT_FALSE(store.Open(wanted));
     EXPECT_FALSE(store.IsOpen());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, wanted.string()));
+    EXPECT_EQ(store.FilePath(), wanted / "store.sqlite3");
+    EXPECT_EQ(store.Problem(), "the folder cannot be created: Not a directory");
     EXPECT_EQ(store.GetInt("CurHatIndex", 2), 2);
     EXPECT_FALSE(store.HasKey("CurHatIndex"));
     log.Clear();
@@ -268,10 +280,21 @@ INSTANTIATE_TEST_SUITE_P(Damages, StoreDamageTest,
                          });
 
 // Not a store of ours, yet nothing SQLite calls damage: perhaps another program's file. It is left
-// exactly where and as it is, and the game plays from defaults without saving.
-class ForeignFileTest : public testing::TestWithParam<Damage> {};
+// exactly where and as it is, nothing is read from it or added to it, and the reason is told.
+struct Foreign {
+    const char* name;
+    void (*apply)(const fs::path& file);
+    const char* reason;
+};
 
-TEST_P(ForeignFileTest, IsLeftInPlaceAndUnusedWithAClearError) {
+void OtherProgramsTables(const fs::path& file) {
+    RawDb other(file);
+    other.Exec("CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('Ann')");
+}
+
+class ForeignFileTest : public testing::TestWithParam<Foreign> {};
+
+TEST_P(ForeignFileTest, IsLeftInPlaceAndUnusedWithItsReason) {
     const TempDir dir;
     const fs::path file = dir / "store.sqlite3";
     GetParam().apply(file);
@@ -280,7 +303,7 @@ TEST_P(ForeignFileTest, IsLeftInPlaceAndUnusedWithAClearError) {
     LogCapture log;
     SqliteStore store;
     EXPECT_FALSE(store.Open(dir.Path()));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << "the message names the file";
+    EXPECT_EQ(store.Problem(), GetParam().reason);
     EXPECT_TRUE(AsideFiles(dir.Path()).empty());
     EXPECT_TRUE(fs::exists(file));
     if (fs::is_regular_file(file)) {
@@ -291,10 +314,13 @@ TEST_P(ForeignFileTest, IsLeftInPlaceAndUnusedWithAClearError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest,
-                         testing::Values(Damage{"ForeignSchema", ForeignSchema},
-                                         Damage{"DirectoryInItsPlace", DirectoryInItsPlace}),
-                         [](const testing::TestParamInfo<Damage>& damage) {
-                             return std::string(damage.param.name);
+                         testing::Values(Foreign{"ForeignSchema", ForeignSchema, "it is a database of another program"},
+                                         Foreign{"OtherProgramsTables", OtherProgramsTables,
+                                                 "it is a database of another program"},
+                                         Foreign{"DirectoryInItsPlace", DirectoryInItsPlace,
+                                                 "it is a folder, not a file"}),
+                         [](const testing::TestParamInfo<Foreign>& foreign) {
+                             return std::string(foreign.param.name);
                          });
 
 // The journal of a bad file goes with it: replayed into the fresh store it would bring the damage

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The four values the game keeps between runs; a replay starts from the ones its recording did.
-constexpr const char* ProgressKeys[] = {"IsTutorialDone", "CurrentLevelLogicalIndex", "CurHatIndex",
-                                        "NextHatProgressPercent"};
 // A plain headless run without a goal plays this many frames.
 constexpr int DefaultHeadlessFrames = 60;
 // A window asked for a screenshot without a frame count takes it after this many frames.
@@ -58,6 +55,11 @@ bool PlaySession::Prepare(HostOptions& options) {
         _replay = std::move(replay);
     }
     if (!_app.record.empty()) {
+        if (const std::string problem = ReplayFile::CheckWritable(_app.record); !problem.empty()) {
+            std::fprintf(stderr, "belly-rumble: cannot write the recording %s (%s)\n", _app.record.c_str(),
+                         problem.c_str());
+            return false;
+        }
         _record.emplace();
         if (!options.seed) options.seed = std::random_device{}();
         _record->seed = *options.seed;
@@ -70,8 +72,9 @@ void PlaySession::Started() {
     if (_replay)
         for (const auto& [key, value] : _replay->progress) Store::SetInt(key, value);
     if (_record)
-        for (const char* key : ProgressKeys)
-            if (Store::HasKey(key)) _record->progress.emplace_back(key, Store::GetInt(key, 0));
+        // A replay starts from the progress its recording did.
+        for (const ReplayProgressKey& key : ReplayFile::ProgressKeys)
+            if (Store::HasKey(key.name)) _record->progress.emplace_back(key.name, Store::GetInt(key.name, 0));
 }
 
 RunSettings PlaySession::Settings(bool inWindow, std::function<bool()> stop) {

@@ -1,23 +1,24 @@
 #include "game/progression/SkinManager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "game/progression/HatInfo.h"
 #include "platform/Store.h"
 
 void SkinManager::Describe(TypeBuilder<SkinManager>& type) {
-    // A step of 0 or less would never reach the next hat (and the progress screen divides by it).
+    // A step of 0 or less would never reach the next hat (and the progress screen divides by it);
+    // one above 100 earns no more than 100 and would overflow the sum.
     type.Field("_normalHatProgressStep", &SkinManager::_normalHatProgressStep)
-        .Range(1, INT_MAX)
+        .Range(1, FullProgressPercent)
         .Field("_specialHatProgressStep", &SkinManager::_specialHatProgressStep)
-        .Range(1, INT_MAX)
+        .Range(1, FullProgressPercent)
         .Field("_hatInfos", &SkinManager::_hatInfos)
         .TakesNoSteps();
 }
 
-// A damaged store never gives a negative index; a progress already at 100 or more means the game
-// stopped between the unlock's writes, so the unlock is finished now.
+// A damaged store never gives a negative index. A progress already at 100 or more is left by
+// earlier versions, which saved the unlock's values one by one: the unlock is finished now. This
+// version saves an unlock in one go, so it never leaves such a progress behind.
 void SkinManager::OnCreate() {
     _currentHatIndex = std::max(Store::GetInt(IO_CurrentHatIndex, 0), 0);
     _nextHatProgressPercent = std::max(Store::GetInt(IO_NextHatProgressPercent, 0), 0);
@@ -44,21 +45,38 @@ int SkinManager::GetNextHatProgressStep() const {
     return next && next->IsSpecialHat ? _specialHatProgressStep : _normalHatProgressStep;
 }
 
+// The progress and the unlock it completes are saved together: a game stopped at any moment keeps
+// either the win before it or the hat after it, never half of the unlock. Listeners hear of the
+// hat once it is saved.
 void SkinManager::IncreaseNextHatProgress() {
-    _nextHatProgressPercent += GetNextHatProgressStep();
-    IO_SaveNextHatProgressPercent();
-    if (_nextHatProgressPercent >= FullProgressPercent) UnlockNextHat();
+    bool unlocked = false;
+    {
+        const Store::Batch together;
+        _nextHatProgressPercent += GetNextHatProgressStep();
+        IO_SaveNextHatProgressPercent();
+        if (_nextHatProgressPercent >= FullProgressPercent) unlocked = AdvanceToNextHat();
+    }
+    if (unlocked) Event_HatUnlocked.Raise(GetCurrentHatInfo());
 }
 
-// The index is stored before the progress goes back to 0: a stop between the two writes leaves a
-// full progress behind, which the next start completes.
 void SkinManager::UnlockNextHat() {
-    if (!IsAnyNewHatAvailable()) return;
+    bool unlocked = false;
+    {
+        const Store::Batch together;
+        unlocked = AdvanceToNextHat();
+    }
+    if (unlocked) Event_HatUnlocked.Raise(GetCurrentHatInfo());
+}
+
+// The new index and the progress back at 0 go into the caller's batch: saved one by one, a stop
+// between them would leave the new hat with a full progress, which unlocks the hat after it.
+bool SkinManager::AdvanceToNextHat() {
+    if (!IsAnyNewHatAvailable()) return false;
     ++_currentHatIndex;
     IO_SaveCurrentHatIndex();
     _nextHatProgressPercent = 0;
     IO_SaveNextHatProgressPercent();
-    Event_HatUnlocked.Raise(GetCurrentHatInfo());
+    return true;
 }
 
 void SkinManager::IO_SaveCurrentHatIndex() {

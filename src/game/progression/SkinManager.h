@@ -39,6 +39,8 @@ protected:
     void OnCreate() override;
 
 private:
+    // The unlock's own steps, without the event: false when no hat is left.
+    bool AdvanceToNextHat();
     void IO_SaveCurrentHatIndex();
     void IO_SaveNextHatProgressPercent();
 

@@ -154,6 +154,6 @@ int FlowWorld::StoredInt(const char* key) const {
 
 int FlowWorld::CommittedInt(const char* key) const {
     SqliteStore second;
-    if (!second.Open(store.Directory())) return -200;
+    if (!second.Open(store.Directory(), SqliteStore::Access::ReadOnly)) return -200;
     return second.GetInt(key, -100);
 }

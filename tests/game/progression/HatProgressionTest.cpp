@@ -34,7 +34,7 @@ protected:
     SkinManager* Skins() { return SkinManager::Instance(); }
     int Committed(const char* key) const {
         SqliteStore second;
-        return second.Open(store.Directory()) ? second.GetInt(key, 0) : -200;  // 0 as the game reads it
+        return second.Open(store.Directory(), SqliteStore::Access::ReadOnly) ? second.GetInt(key, 0) : -200;
     }
     TempStore store;
 };
