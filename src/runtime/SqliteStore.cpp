@@ -78,7 +78,9 @@ bool IsCorrupt(int code) {
 }
 
 bool IsWriteRefusal(int code) {
-    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+           primary == SQLITE_FULL;
 }
 
 // "file:/path?immutable=1", with every byte of the path that a URI could misread escaped.
@@ -181,8 +183,9 @@ struct SqliteStore::Connection {
         }
         std::unique_ptr<Connection> connection = Connect(file.string(), SQLITE_OPEN_READONLY, problem);
         bool checked = connection && connection->ExpectFirstRow("PRAGMA integrity_check", "ok", problem);
-        // A log-journalled file in a folder we cannot write: its index cannot be made beside it, but
-        // nobody else can write the file that way either, so it is read as it stands.
+        // A log-journalled file in a folder we cannot write (or on a full disk): its index cannot be
+        // made beside it, but nobody else can write the file that way either, so it is read as it
+        // stands.
         if (!checked && IsWriteRefusal(problem.code)) {
             connection = Connect(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
             checked = connection && connection->ExpectFirstRow("PRAGMA integrity_check", "ok", problem);

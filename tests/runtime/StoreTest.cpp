@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <climits>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "platform/Store.h"
 #include "runtime/LogCapture.h"
 #include "runtime/SqliteStore.h"
+#include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -408,5 +412,146 @@ INSTANTIATE_TEST_SUITE_P(
                     DirectoryCase{nullptr, "/home/p", "/home/p/.local/share/belly-rumble"},
                     DirectoryCase{"", "/home/p", "/home/p/.local/share/belly-rumble"},
                     DirectoryCase{"relative/xdg", "/home/p", "/home/p/.local/share/belly-rumble"}));
+
+}  // namespace
+
+namespace {
+
+// Values that only make sense together: a second connection sees none of them until the
+// outermost batch ends, then all of them.
+TEST_F(StoreTest, ABatchCommitsItsWritesTogetherWhenTheOutermostBatchEnds) {
+    RawDb other(File());
+    const auto committed = [&] { return other.Column("SELECT key || '=' || value FROM entries ORDER BY key"); };
+    _store.BeginBatch();
+    EXPECT_TRUE(_store.SetInt("NextHatProgressPercent", 100));
+    _store.BeginBatch();
+    EXPECT_TRUE(_store.SetInt("CurHatIndex", 2));
+    EXPECT_TRUE(_store.EndBatch());
+    EXPECT_TRUE(_store.SetInt("NextHatProgressPercent", 0));
+    EXPECT_EQ(_store.GetInt("CurHatIndex", 0), 2) << "the game reads its own writes meanwhile";
+    EXPECT_TRUE(committed().empty());
+    EXPECT_TRUE(_store.EndBatch());
+    EXPECT_EQ(committed(), (std::vector<std::string>{"CurHatIndex=2", "NextHatProgressPercent=0"}));
+    EXPECT_TRUE(_log.Entries().empty());
+}
+
+// A disk that fills up mid-run: each failed save is logged with the file and the reason, the values
+// are kept and read back, and the first save after space comes back carries all of them.
+TEST_F(StoreTest, ADiskFullMidRunLosesNothingThatCanStillBeSaved) {
+    _store.Close();
+    FaultyDisk disk;  // under the store from its opening on
+    ASSERT_TRUE(_store.Open(_dir.Path()));
+    disk.SetFull(true);
+    _store.BeginBatch();
+    _store.SetInt("CurHatIndex", 2);
+    _store.SetInt("NextHatProgressPercent", 0);
+    EXPECT_FALSE(_store.EndBatch());
+    EXPECT_FALSE(_store.SetInt("CurrentLevelLogicalIndex", 4));
+    EXPECT_EQ(_store.FailedCommits(), 2);
+    EXPECT_EQ(_store.LastWriteProblem(), "database or disk is full");
+    EXPECT_EQ(_log.Errors().size(), 2u) << "every failed save is told";
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, File().string()));
+    EXPECT_EQ(_store.GetInt("CurrentLevelLogicalIndex", 0), 4);
+    EXPECT_EQ(_store.GetInt("CurHatIndex", 0), 2);
+    {
+        RawDb other(File());
+        EXPECT_EQ(other.Column("SELECT count(*) FROM entries"), std::vector<std::string>{"0"})
+            << "a failed batch leaves none of its writes";
+    }
+    disk.SetFull(false);
+    EXPECT_TRUE(_store.SetInt("IsTutorialDone", 1));
+    _store.Close();
+    SqliteStore reopened;
+    ASSERT_TRUE(reopened.Open(_dir.Path()));
+    for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{
+             {"CurHatIndex", 2}, {"NextHatProgressPercent", 0}, {"CurrentLevelLogicalIndex", 4}, {"IsTutorialDone", 1}})
+        EXPECT_EQ(reopened.GetInt(key, -1), value) << key;
+}
+
+// The game's exit is one more chance for a save that failed.
+TEST_F(StoreTest, ClosingSavesWhatAnEarlierFailureKept) {
+    _store.Close();
+    {
+        FaultyDisk disk;
+        ASSERT_TRUE(_store.Open(_dir.Path()));
+        disk.SetFull(true);
+        EXPECT_FALSE(_store.SetInt("CurrentLevelLogicalIndex", 6));
+        disk.SetFull(false);
+        _store.Close();
+    }
+    SqliteStore reopened;
+    ASSERT_TRUE(reopened.Open(_dir.Path()));
+    EXPECT_EQ(reopened.GetInt("CurrentLevelLogicalIndex", 0), 6);
+}
+
+// Each of these would lose the progress of the run that is about to start: the store refuses to
+// open for saving and says why, leaving the file as it is; reading it still works.
+TEST(StoreStartTest, ADiskWithoutSpaceIsFoundAtTheStart) {
+    const TempDir dir;
+    {
+        SqliteStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        store.SetInt("CurrentLevelLogicalIndex", 3);
+    }
+    FaultyDisk disk;
+    disk.SetFull(true);
+    LogCapture log;
+    SqliteStore store;
+    EXPECT_FALSE(store.Open(dir.Path()));
+    EXPECT_EQ(store.Problem(), "database or disk is full");
+    SqliteStore reader;
+    ASSERT_TRUE(reader.Open(dir.Path(), SqliteStore::Access::ReadOnly));
+    EXPECT_EQ(reader.GetInt("CurrentLevelLogicalIndex", 0), 3) << "the saved progress is still read";
+}
+
+// The same with the system's own limit: no file may grow, not even the journal's index beside the
+// store, and the progress is still read for a run without saving.
+TEST(StoreStartTest, AFileSizeLimitOfNothingStillLetsTheProgressBeRead) {
+    const TempDir dir;
+    {
+        SqliteStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        store.SetInt("CurrentLevelLogicalIndex", 3);
+    }
+    const fs::path path = dir.Path();
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit none{};
+            none.rlim_max = RLIM_INFINITY;
+            setrlimit(RLIMIT_FSIZE, &none);
+            SqliteStore writer;
+            const bool refused = !writer.Open(path) && !writer.Problem().empty();
+            SqliteStore reader;
+            reader.Open(path, SqliteStore::Access::ReadOnly);
+            std::_Exit(refused ? reader.GetInt("CurrentLevelLogicalIndex", 0) : 99);
+        },
+        testing::ExitedWithCode(3), "");
+}
+
+TEST(StoreStartTest, AStoreInUseByAnotherGameOrLockedByAnotherProgramIsRefused) {
+    const TempDir dir;
+    LogCapture log;
+    {
+        SqliteStore first;
+        ASSERT_TRUE(first.Open(dir.Path()));
+        SqliteStore second;
+        EXPECT_FALSE(second.Open(dir.Path()));
+        EXPECT_EQ(second.Problem(), "it is in use by another running game");
+        SqliteStore reader;
+        EXPECT_TRUE(reader.Open(dir.Path(), SqliteStore::Access::ReadOnly)) << "reading does not need it";
+    }
+    {
+        RawDb other(dir / "store.sqlite3");
+        other.Exec("BEGIN IMMEDIATE; INSERT INTO entries VALUES ('x', 'int', 1)");
+        SqliteStore store;
+        EXPECT_FALSE(store.Open(dir.Path()));
+        EXPECT_EQ(store.Problem(), "it is locked by another program");
+        other.Exec("ROLLBACK");
+    }
+    SqliteStore afterwards;
+    EXPECT_TRUE(afterwards.Open(dir.Path())) << "the game that had it has gone";
+    EXPECT_TRUE(log.Entries().empty());
+}
 
 }  // namespace
