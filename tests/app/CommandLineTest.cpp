@@ -2,6 +2,7 @@
 // refused with exit code 2 and a message that names the option and what was wrong with it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/CommandRun.h"
@@ -92,8 +93,31 @@ constexpr BadCommandLine kBadCommandLines[] = {
     {"SizeTooLarge", "--window 720x20000", "got '720x20000'"},
     {"SizeWithASign", "--window=-720x1280", "got '-720x1280'"},
     {"SizeWithCapitalX", "--window 720X1280", "got '720X1280'"},
+    // Options that a replay would ignore, and a data folder that is a file where nothing is kept.
+    {"ReplayWithLevels", "--replay run.replay --levels 3",
+     "--replay plays the recording's own levels; it takes no --levels"},
+    {"ReplayWithAutoplay", "--autoplay --replay run.replay",
+     "--replay plays the recording's own input; it takes no --autoplay"},
+    {"ReplayWithSeed", "--replay=run.replay --seed 7", "--replay plays with the recording's own seed; it takes no --seed"},
+    {"NoSaveWithAFileForDataDir", "--no-save --data-dir /dev/null",
+     "--data-dir '/dev/null' is not a folder (with --no-save nothing is kept there)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, RefusedCommandLine, ::testing::ValuesIn(kBadCommandLines), LabelName());
+
+// A recording that could not be written is found before the run, not after it.
+TEST_F(CommandLineRun, AnUnwritableRecordingEndsTheRunAtItsStart) {
+    for (const std::string& file : {(dir / "no-such-folder" / "run.replay").string(), dir.Path().string()}) {
+        SCOPED_TRACE(file);
+        const CommandResult run = Run("--autoplay --levels 30 --record '" + file + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.Says("cannot write the recording " + file)) << run.output;
+        EXPECT_FALSE(run.Says("level 0:")) << "nothing is played: " << run.output;
+    }
+    const std::string fine = (dir / "run.replay").string();
+    const CommandResult run = Run("--record '" + fine + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(fine));
+}
 
 }  // namespace

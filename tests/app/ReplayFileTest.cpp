@@ -76,4 +76,57 @@ TEST_F(ReplayFileTest, ADamagedFileIsRefusedNamingItsLine) {
     }
 }
 
+// A replay comes from outside: values no run could have fed are refused before anything plays,
+// naming the line and what is wrong, while the edges a real run reaches still load.
+TEST_F(ReplayFileTest, ValuesNoRunCouldFeedAreRefusedNamingTheirLine) {
+    const std::string head = "belly-rumble replay 1\ndata abc\nseed 4\n";
+    const std::string frames = head + "frames\n";
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case refused[] = {
+        {frames + "1 030166666675\n", ":5: a frame time of 030166666675 s, outside 0 to 0.100000001 s"},
+        {frames + "1 0.25\n", ":5: a frame time of 0.25 s"},
+        {frames + "1 inf\n", ":5: a frame time of inf s"},
+        {frames + "1 0.01 D 0 nan 3\n", ":5: a touch that is not a number or far off any screen"},
+        {frames + "1 0.01 M 0 3 -inf\n", ":5: a touch that is not a number"},
+        {frames + "1 0.01 U 0 1e30 3\n", ":5: a touch that is not a number or far off any screen"},
+        {frames + "1 0.01 D -1 3 3\n", ":5: a negative finger number"},
+        {frames + "1 0.01 S 2147483647 720\n", ":5: a screen larger than 16384 pixels"},
+        {frames + "1 0.01 S 1280 2147483647\n", ":5: a screen larger than 16384 pixels"},
+        {head + "progress CurrentLevelLogicalIndex 2147483647\nframes\n",
+         ":4: progress CurrentLevelLogicalIndex outside 0 to 1000000"},
+        {head + "progress NextHatProgressPercent 101\nframes\n", ":4: progress NextHatProgressPercent outside 0 to 100"},
+        {head + "progress CurHatIndex -1\nframes\n", ":4: progress CurHatIndex outside 0 to 1000000"},
+        {head + "progress IsTutorialDone 2\nframes\n", ":4: progress IsTutorialDone outside 0 to 1"},
+        {head + "progress Coins 5\nframes\n", ":4: progress of an unknown key"},
+        {head + "data " + std::string(ReplayFile::MaxLineLength, 'x') + "\nframes\n", ":4: a line longer than 65536 bytes"},
+        {frames + "1 0.01" + std::string(ReplayFile::MaxLineLength, ' ') + "\n", ":5: a line longer than"},
+        {std::string(ReplayFile::MaxLineLength + 1, '\0'), ":1: a line longer than"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.says);
+        ReplayFile loaded;
+        std::string error;
+        EXPECT_FALSE(ReplayFile::Load(Write(c.text), loaded, error));
+        EXPECT_NE(error.find("run.replay" + c.says), std::string::npos) << error;
+    }
+    const std::string edges = head + "data " + std::string(ReplayFile::MaxLineLength - 5, 'v') + "\n" +
+                              "progress NextHatProgressPercent 100\nprogress CurrentLevelLogicalIndex 1000000\n" +
+                              "frames\n1 0.100000001 S 16384 16384\n1 0 D 0 -65536 65536\n1 0.01 U 0 -20 0";
+    ReplayFile loaded;
+    std::string error;
+    EXPECT_TRUE(ReplayFile::Load(Write(edges), loaded, error)) << error;
+    EXPECT_EQ(loaded.frames.size(), 3u);
+}
+
+// The header is read with a bound too: an endless file says so at once.
+TEST_F(ReplayFileTest, AnEndlessFileIsRefusedAtItsFirstLine) {
+    ReplayFile loaded;
+    std::string error;
+    EXPECT_FALSE(ReplayFile::Load("/dev/zero", loaded, error));
+    EXPECT_EQ(error, "/dev/zero:1: a line longer than 65536 bytes");
+}
+
 }  // namespace
