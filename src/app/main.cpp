@@ -66,8 +66,15 @@ int Play(const AppOptions& app) {
     DataLoader loader(app.gameData);
     std::vector<LoadError> errors;
     const bool loaded = loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors);
-    if (!loaded || !host.Scenes().Has(0)) {
+    if (!loaded) {
         std::fprintf(stderr, "belly-rumble: the game data in %s has problems (see above)\n",
+                     app.gameData.c_str());
+        return kExitFailure;
+    }
+    if (!host.Scenes().Has(0)) {
+        std::fprintf(stderr,
+                     "belly-rumble: the game data in %s has no scene with index 0, the main scene the game "
+                     "starts in\n",
                      app.gameData.c_str());
         return kExitFailure;
     }

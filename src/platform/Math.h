@@ -73,8 +73,18 @@ inline float RoundHalfEven(float v) {
     return std::fmod(down, 2.0f) == 0.0f ? down : down + 1.0f;
 }
 
+// The whole part of v, held at the ends of the int range (NaN gives 0): a number that data set or
+// play grew never overflows the conversion.
+inline int TruncToInt(float v) {
+    constexpr float kBeyondInt = 2147483648.0f;  // 2^31, the first float above the largest int
+    if (!(v == v)) return 0;
+    if (v >= kBeyondInt) return 2147483647;
+    if (v <= -kBeyondInt) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 inline int RoundToInt(float v) {
-    return static_cast<int>(RoundHalfEven(v));
+    return TruncToInt(RoundHalfEven(v));
 }
 
 // Relative near big values, a few float steps near zero.

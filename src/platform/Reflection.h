@@ -226,7 +226,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         }
         // Checked before any conversion: a value the type cannot hold has no defined conversion.
         if (!FieldParse::FitsIn<T>(v)) {
-            ctx.Error(n, "value " + n.scalar + " is out of range for " +
+            ctx.Error(n, "value " + DataNode::Excerpt(n.scalar) + " is out of range for " +
                              (std::is_integral_v<T> ? "an integer" : "a float") + " (" +
                              FieldParse::RangeOf<T>() + ")");
             return false;
@@ -238,7 +238,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             }
         }
         if (std::string range; !FieldParse::InRange(v, field, range)) {
-            ctx.Error(n, "value " + n.scalar + " is out of range " + range);
+            ctx.Error(n, "value " + DataNode::Excerpt(n.scalar) + " is out of range " + range);
             return false;
         }
         out = static_cast<T>(v);

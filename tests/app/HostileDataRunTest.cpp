@@ -67,6 +67,26 @@ void IndexBeyondAnInteger(const fs::path& game) {
     Write(game / "scenes/Other.yaml", "scene: Other\nindex: 99999999998\nobjects: []\n");
 }
 
+void MainSceneNotAtIndexZero(const fs::path& game) {
+    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 3\nobjects: []\n");
+}
+
+// A name of megabytes: every message about it quotes its two ends only.
+void NameOfMegabytes(const fs::path& game) {
+    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: " + std::string(4'000'000, 'n') +
+                                         "\n    components: [{type: NoSuchType}, {type: NoOtherType}]\n");
+}
+
+void FoodFatBeyondAnyCharacter(const fs::path& game) {
+    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: Apple\n"
+                                     "    components: [{type: Food, _fat: 1e38}]\n");
+}
+
+void SpeedBeyondTheArena(const fs::path& game) {
+    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: Runner\n"
+                                     "    components: [{type: Character, _maxMoveSpeed: 1e30}]\n");
+}
+
 constexpr HostileData kHostileData[] = {
     {"AliasInsideItsAnchor", AliasInsideItsAnchor,
      "game/scenes/Main.yaml:3:24: this alias refers to a node that contains it"},
@@ -74,6 +94,10 @@ constexpr HostileData kHostileData[] = {
     {"TemplateFanOut", TemplateFanOut, "(template chain T0 > T1 > T2 > "},
     {"IndexBeyondAnInteger", IndexBeyondAnInteger,
      "game/scenes/Level.yaml:2:8: value 99999999999 is out of range for an integer"},
+    {"MainSceneNotAtIndexZero", MainSceneNotAtIndexZero, "has no scene with index 0, the main scene"},
+    {"NameOfMegabytes", NameOfMegabytes, "nnn ... (3999405 bytes left out) ... nnnn"},
+    {"FoodFatBeyondAnyCharacter", FoodFatBeyondAnyCharacter, "Apple [Food._fat]: must be at most 1000000"},
+    {"SpeedBeyondTheArena", SpeedBeyondTheArena, "[Character._maxMoveSpeed]: value 1e30 is out of range"},
 };
 
 class HostileGameData : public ::testing::TestWithParam<HostileData> {
@@ -90,6 +114,7 @@ TEST_P(HostileGameData, EndsTheRunWithAClearMessage) {
     EXPECT_TRUE(run.Says(GetParam().message)) << run.output;
     EXPECT_FALSE(run.Says("duplicate scene index")) << run.output;
     EXPECT_FALSE(run.Says("frames headless")) << run.output;
+    EXPECT_LT(run.output.size(), 20'000u) << "messages quote a bounded part of what they name";
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostileGameData, ::testing::ValuesIn(kHostileData), LabelName());

@@ -21,7 +21,7 @@ const Listed kListed[] = {
     {"TextDefault", "SphereCollider", "layer text default \"Default\""},
     {"VectorDefault", "CapsuleCollider", "center Vec3 default [0, 0, 0]"},
     {"RequiredReference", "Character", "_capsuleCollider reference default ~ required"},
-    {"BaseFieldsOnDerived", "PlayerCharacter", "_maxMoveSpeed number default 100"},
+    {"BaseFieldsOnDerived", "PlayerCharacter", "_maxMoveSpeed number default 100 range 0..100000"},
     {"ExclusiveLowerBound", "JoystickInputController", "_touchMaxRadius number default 50 range above 0"},
     {"ClosedRange", "JoystickInputController", "_normalizedDeadZone number default 0 range 0..1"},
     {"AssetList", "MeshRenderer", "materials list of Material default []"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <type_traits>
 
@@ -139,6 +140,31 @@ TEST(MathfTest, RoundHalfEvenTiesGoToEven) {
         EXPECT_EQ(Mathf::RoundHalfEven(c.v), c.expected);
         EXPECT_EQ(Mathf::RoundToInt(c.v), static_cast<int>(c.expected));
     }
+}
+
+// A number from data or grown in play becomes an int without overflowing: held at the ends of the
+// range, NaN as 0, everything inside cut towards zero as a plain conversion would.
+TEST(MathfTest, TruncToIntHoldsAtTheEndsOfTheIntRange) {
+    const struct {
+        float v;
+        int expected;
+    } cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, 2147483647},
+        {1e38f, 2147483647},
+        {std::numeric_limits<float>::infinity(), 2147483647},
+        {-2147483648.0f, -2147483647 - 1},
+        {-1e38f, -2147483647 - 1},
+        {-std::numeric_limits<float>::infinity(), -2147483647 - 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "v=" << c.v);
+        EXPECT_EQ(Mathf::TruncToInt(c.v), c.expected);
+    }
+    EXPECT_EQ(Mathf::RoundToInt(3e9f), 2147483647);
 }
 
 TEST(MathfTest, ApproximatelyIsRelativeForLargeAndAbsoluteNearZero) {

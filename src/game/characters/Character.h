@@ -45,6 +45,13 @@ public:
     static constexpr float PlayerFatDifBenefitRatio = 0.1f;
     // Data must ask for some fat before a sugar rush: the gauge is shown as a share of it.
     static constexpr double MinSugarRushStartNeededFat = 1e-6;
+    // Bounds on tuning from data, far beyond any designed value (opponents move with 1500): a fat,
+    // damage, factor or time above MaxTuning, a move force above MaxTuningSpeed or a factor on the
+    // speed above MaxSpeedFactor no longer plays as an arena, and could carry a body past any
+    // number a float holds.
+    static constexpr double MaxTuning = 1e6;
+    static constexpr double MaxTuningSpeed = 1e5;
+    static constexpr double MaxSpeedFactor = 10.0;
     // The share of a ram's damage that spills out as food.
     static constexpr float DroppedFoodDamageShare = 0.7f;
     // Normal damage grows in whole steps of this many kg of difference.

@@ -19,6 +19,7 @@
 #include "game/tutorial/MainTutorialManager.h"
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
+#include "platform/Math.h"
 #include "platform/Time.h"
 
 using Velmora::Tracking::VelmoraAnalytics;
@@ -122,7 +123,7 @@ void LevelController::EnterStart() {
 void LevelController::EnterSuccess() {
     VelmoraAnalytics::TrackProgress(VelmoraAnalytics::ProgressEvent::Complete, TrackedLevelNumber(), "", "");
     const PlayerCharacter* player = PlayerCharacter::Instance();
-    const int fat = player ? static_cast<int>(player->CurrentFatAmount()) : 0;
+    const int fat = player ? Mathf::TruncToInt(player->CurrentFatAmount()) : 0;
     if (UIManager* ui = UIManager::Instance(); ui && ui->WinLoseView)
         ui->WinLoseView->ShowSuccess(GetPlayerIndexInCharsList() + 1, fat);
     SetGameRunUIViewsAreVisible(false);

@@ -20,18 +20,25 @@ void Food::Describe(TypeBuilder<Food>& type) {
         .Field("_animController", &Food::_animController)
         .Field("_isSpecialFood", &Food::_isSpecialFood)
         .Field("_specialFoodInitialDelay", &Food::_specialFoodInitialDelay)
+        .Range(0, Character::MaxTuning)
         .Field("_isTutorialFood", &Food::_isTutorialFood)
         .Field("_canMove", &Food::_canMove)
         .Field("_fat", &Food::_fat)
         .Validate([](const Food& food, ValidationReport& report) {
-            // A spill of lost fat takes each piece's fat off what remains.
+            // A spill of lost fat takes each piece's fat off what remains; a fat beyond any
+            // character's would stop meaning anything on a label.
             if (!(food._fat > 0.0f)) report.Error("_fat", "must be above 0");
+            if (food._fat > Character::MaxTuning) report.Error("_fat", "must be at most 1000000");
         })
         .Field("_isMoving", &Food::_isMoving)
         .Field("_moveDirLerpSpeed", &Food::_moveDirLerpSpeed)
+        .Range(0, Character::MaxTuning)
         .Field("_moveRetargetFreqMin", &Food::_moveRetargetFreqMin)
+        .Range(0, Character::MaxTuning)
         .Field("_moveRetargetFreqMax", &Food::_moveRetargetFreqMax)
-        .Field("_moveSpeed", &Food::_moveSpeed);
+        .Range(0, Character::MaxTuning)
+        .Field("_moveSpeed", &Food::_moveSpeed)
+        .Range(0, Character::MaxTuningSpeed);
 }
 
 // ---- life ------------------------------------------------------------------------------------------

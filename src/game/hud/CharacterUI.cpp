@@ -9,6 +9,7 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/hud/IndicatorUI.h"
 #include "platform/Image.h"
+#include "platform/Math.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -110,7 +111,7 @@ void CharacterUI::OnCurrentFatChange(Character*, float curFat) {
 }
 
 void CharacterUI::UpdateFatText(float fat) {
-    if (Text* text = _txtFat.Get()) text->SetText(std::to_string(static_cast<long long>(std::trunc(fat))));
+    if (Text* text = _txtFat.Get()) text->SetText(std::to_string(Mathf::TruncToInt(fat)));
     ApplyColor();
 }
 

@@ -7,6 +7,7 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
 #include "game/hud/RankingItem.h"
+#include "platform/Math.h"
 
 void RankingView::Describe(TypeBuilder<RankingView>& type) {
     type.Base<View>()
@@ -52,7 +53,7 @@ void RankingView::UpdateItems() {
         const Character* character = b < shown ? chars[static_cast<size_t>(b)].Get() : nullptr;
         row->GetSceneObject().SetActive(character != nullptr);
         if (character)
-            row->UpdateIt(b, character->CharacterName(), static_cast<int>(character->CurrentFatAmount()),
+            row->UpdateIt(b, character->CharacterName(), Mathf::TruncToInt(character->CurrentFatAmount()),
                           character->UIColor(), character->IsPlayer());
     }
     RankingItem* playerRow = _playerItem.Get();
@@ -64,7 +65,7 @@ void RankingView::UpdateItems() {
     }
     const Character* player = chars[static_cast<size_t>(p)].Get();
     playerRow->GetSceneObject().SetActive(true);
-    playerRow->UpdateIt(p, player->CharacterName(), static_cast<int>(player->CurrentFatAmount()),
+    playerRow->UpdateIt(p, player->CharacterName(), Mathf::TruncToInt(player->CurrentFatAmount()),
                         player->UIColor(), true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/foundation/AnimController.h"
 #include "game/hud/ShortText.h"
+#include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 
@@ -19,7 +20,7 @@ void TimerView::Describe(TypeBuilder<TimerView>& type) {
 
 // Whole seconds rounded up, always as "00:ss": 9.2 s shows 00:10, 75 s would show 00:75.
 void TimerView::SetTime(float time) {
-    const int seconds = static_cast<int>(std::ceil(time));
+    const int seconds = Mathf::TruncToInt(std::ceil(time));
     ShortText text;
     text.Add("00:");
     if (seconds < 10) text.Add("0");

@@ -171,6 +171,10 @@ void AnimationDataReader::Parameters(const DataNode& list, AnimatorGraph& graph)
             } else if (kind->kind == AnimatorParamKind::Int && value != std::floor(value)) {
                 Error(*def, "expected an integer, got " + def->Describe());
                 continue;
+            } else if (kind->kind == AnimatorParamKind::Int && !FieldParse::FitsIn<int>(value)) {
+                Error(*def, "value " + DataNode::Excerpt(def->scalar) + " is out of range for an integer (" +
+                                FieldParse::RangeOf<int>() + ")");
+                continue;
             }
         }
         graph.AddParameter(paramName, kind->kind, value);

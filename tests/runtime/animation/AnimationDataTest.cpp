@@ -125,6 +125,9 @@ TEST_F(AnimationDataTest, MistakesInAGraphAreReportedWhereTheyAre) {
         {"no states", "    parameters: []\n", 0, "a graph needs at least one state"},
         {"unknown key", "    states: [{name: Idle}]\n    entry: Idle\n", 5, "unknown key 'entry'"},
         {"state named twice", "    states: [{name: Idle}, {name: Idle}]\n", 4, "state name 'Idle' is taken"},
+        {"int default no int holds",
+         "    parameters: [{name: Lives, type: int, default: 2147483648}]\n    states: [{name: Idle}]\n", 4,
+         "value 2147483648 is out of range for an integer"},
     };
     for (const BadGraph& c : cases) {
         errors.clear();
