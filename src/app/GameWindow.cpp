@@ -10,6 +10,7 @@
 #include "app/render/FrameRenderer.h"
 #include "app/render/Gl.h"
 #include "runtime/Host.h"
+#include "runtime/SqliteStore.h"
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundRecorder.h"
 
@@ -203,6 +204,7 @@ void GameWindow::Frame(std::optional<float> frameTime) {
             if (const std::optional<Vec2> at = _shownButton.TapPoint(_width, _height)) _input->Tap(*at);
         _run->Frame(advance);
     }
+    if (std::optional<std::string> told = _saveNotice.Take(SqliteStore::Current())) Tell(std::move(*told));
     _noticeLeft -= advance;
     if (_noticeLeft <= 0.0f) _notice.clear();
     Present();

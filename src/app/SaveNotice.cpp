@@ -2,12 +2,8 @@
 
 #include "runtime/SqliteStore.h"
 
-std::string_view SaveNotice::Text(const SqliteStore* store, double now) {
-    if (!_shownSince && store && store->FailedCommits() > 0) {
-        _shownSince = now;
-        _text = "Progress could not be saved (" + store->LastWriteProblem() +
-                "). It is kept and saved at the next chance.";
-    }
-    if (!_shownSince || now - *_shownSince >= ShownFor) return {};
-    return _text;
+std::optional<std::string> SaveNotice::Take(const SqliteStore* store) {
+    if (_told || !store || store->FailedCommits() == 0) return std::nullopt;
+    _told = true;
+    return "Progress could not be saved (" + store->LastWriteProblem() + ").\nIt is kept and saved at the next chance.";
 }

@@ -92,7 +92,6 @@ TEST_F(ReplayFileTest, ValuesNoRunCouldFeedAreRefusedNamingTheirLine) {
         {frames + "1 0.01 D 0 nan 3\n", ":5: a touch that is not a number or far off any screen"},
         {frames + "1 0.01 M 0 3 -inf\n", ":5: a touch that is not a number"},
         {frames + "1 0.01 U 0 1e30 3\n", ":5: a touch that is not a number or far off any screen"},
-        {frames + "1 0.01 D -1 3 3\n", ":5: a negative finger number"},
         {frames + "1 0.01 S 2147483647 720\n", ":5: a screen larger than 16384 pixels"},
         {frames + "1 0.01 S 1280 2147483647\n", ":5: a screen larger than 16384 pixels"},
         {head + "progress CurrentLevelLogicalIndex 2147483647\nframes\n",

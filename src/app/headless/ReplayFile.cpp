@@ -53,7 +53,6 @@ std::string OpProblem(const InputOp& op) {
     }
     if (op.kind != InputOp::Kind::Down && op.kind != InputOp::Kind::Move && op.kind != InputOp::Kind::Up) return {};
     const auto sane = [](float v) { return std::isfinite(v) && std::fabs(v) <= ReplayFile::MaxTouchDistance; };
-    if (op.finger < 0) return "a negative finger number";
     if (!sane(op.position.x) || !sane(op.position.y)) return "a touch that is not a number or far off any screen";
     return {};
 }

@@ -54,8 +54,9 @@ bool AnimationDataReader::Keys(const DataNode& node, std::initializer_list<const
     }
     bool ok = true;
     for (const auto& [key, value] : node.entries) {
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
-            Error(value, "unknown key '" + key + "'");
+        const std::string& name = key;  // a lambda may not take a structured binding in every compiler
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) {
+            Error(value, "unknown key '" + DataNode::Excerpt(key) + "'");
             ok = false;
         }
     }
