@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -390,21 +391,55 @@ bool SqliteStore::Open(const fs::path& dir, Access access) {
     return false;
 }
 
+namespace {
+// The data directories this process holds, shared by every store it opens on one: the lock keeps
+// other processes out, not a second look from the same game (or its tests).
+struct HeldDirectory {
+    int fd = -1;
+    int users = 0;
+};
+std::map<std::string, HeldDirectory>& HeldDirectories() {
+    static std::map<std::string, HeldDirectory> held;
+    return held;
+}
+}  // namespace
+
 // Two games on one data directory would each save over the other's progress; the second one is
 // told at its start. The lock goes with the process, so a crashed game leaves none behind. Where
 // the file system has no locks, the game plays without one.
 bool SqliteStore::LockDirectory(const fs::path& dir) {
-    _directoryLock = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (_directoryLock < 0) return true;
-    if (flock(_directoryLock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
-    UnlockDirectory();
-    _problem = "it is in use by another running game";
-    return false;
+    std::error_code error;
+    const std::string key = fs::weakly_canonical(dir, error).string();
+    auto& held = HeldDirectories();
+    if (auto found = held.find(key); found != held.end()) {
+        ++found->second.users;
+        _lockedDirectory = key;
+        return true;
+    }
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        close(fd);
+        if (taken) {
+            _problem = "it is in use by another running game";
+            return false;
+        }
+        return true;
+    }
+    if (fd < 0) return true;
+    held[key] = {fd, 1};
+    _lockedDirectory = key;
+    return true;
 }
 
 void SqliteStore::UnlockDirectory() {
-    if (_directoryLock >= 0) close(_directoryLock);
-    _directoryLock = -1;
+    if (_lockedDirectory.empty()) return;
+    auto& held = HeldDirectories();
+    if (auto found = held.find(_lockedDirectory); found != held.end() && --found->second.users == 0) {
+        close(found->second.fd);
+        held.erase(found);
+    }
+    _lockedDirectory.clear();
 }
 
 // Reading only: the file itself is never touched, and one that does not exist yet is no problem.
@@ -465,13 +500,18 @@ bool SqliteStore::RefuseWrite(std::string_view key) const {
     return false;
 }
 
+namespace {
+std::string KeysOf(const std::vector<SqliteStore::PendingWrite>& writes) {
+    std::string keys;
+    for (const SqliteStore::PendingWrite& write : writes) keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
+    return keys;
+}
+}  // namespace
+
 void SqliteStore::Close() {
     _batchDepth = 0;
-    if (IsWritable() && !_pending.empty() && !CommitPending()) {
-        std::string keys;
-        for (const PendingWrite& write : _pending) keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
-        Log::Error("store: " + keys + " could not be saved to " + _filePath.string() + " before closing");
-    }
+    if (IsWritable() && !_pending.empty() && !CommitPending())
+        Log::Error("store: " + KeysOf(_pending) + " could not be saved to " + _filePath.string() + " before closing");
     _pending.clear();
     _connection.reset();
     UnlockDirectory();
@@ -497,9 +537,7 @@ bool SqliteStore::CommitPending() {
     }
     ++_failedCommits;
     _lastWriteProblem = Connection::Describe(_filePath, problem);
-    std::string keys;
-    for (const PendingWrite& write : _pending) keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
-    Log::Error("store: could not save " + keys + " to " + _filePath.string() + " (" + _lastWriteProblem +
+    Log::Error("store: could not save " + KeysOf(_pending) + " to " + _filePath.string() + " (" + _lastWriteProblem +
                "); kept, to be saved with the next write");
     return false;
 }

@@ -99,5 +99,5 @@ private:
     int _batchDepth = 0;
     int _failedCommits = 0;
     std::string _lastWriteProblem;
-    int _directoryLock = -1;  // a file descriptor holding the data directory for this game
+    std::string _lockedDirectory;  // the data directory this store holds for the game, or empty
 };

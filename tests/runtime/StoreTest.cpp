@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -533,13 +535,36 @@ TEST(StoreStartTest, AStoreInUseByAnotherGameOrLockedByAnotherProgramIsRefused) 
     const TempDir dir;
     LogCapture log;
     {
-        SqliteStore first;
-        ASSERT_TRUE(first.Open(dir.Path()));
+        // Another process holds the store until it is told to go.
+        int held[2], go[2];
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t other = fork();
+        if (other == 0) {
+            SqliteStore first;
+            const char said = first.Open(dir.Path()) ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t written = write(held[1], &said, 1);
+            char ignored = 0;
+            [[maybe_unused]] const ssize_t read_ = read(go[0], &ignored, 1);
+            std::_Exit(0);
+        }
+        char said = 0;
+        ASSERT_EQ(read(held[0], &said, 1), 1);
+        ASSERT_EQ(said, 'y');
         SqliteStore second;
         EXPECT_FALSE(second.Open(dir.Path()));
         EXPECT_EQ(second.Problem(), "it is in use by another running game");
         SqliteStore reader;
         EXPECT_TRUE(reader.Open(dir.Path(), SqliteStore::Access::ReadOnly)) << "reading does not need it";
+        [[maybe_unused]] const ssize_t written = write(go[1], "x", 1);
+        waitpid(other, nullptr, 0);
+        for (const int fd : {held[0], held[1], go[0], go[1]}) close(fd);
+    }
+    {
+        SqliteStore first;
+        ASSERT_TRUE(first.Open(dir.Path()));
+        SqliteStore secondLook;
+        EXPECT_TRUE(secondLook.Open(dir.Path())) << "the same game may look twice";
     }
     {
         RawDb other(dir / "store.sqlite3");

@@ -69,8 +69,10 @@ bool PlaySession::Prepare(HostOptions& options) {
 }
 
 void PlaySession::Started() {
-    if (_replay)
+    if (_replay) {
+        const Store::Batch together;  // the progress a replay starts from is one save
         for (const auto& [key, value] : _replay->progress) Store::SetInt(key, value);
+    }
     if (_record)
         // A replay starts from the progress its recording did.
         for (const ReplayProgressKey& key : ReplayFile::ProgressKeys)
