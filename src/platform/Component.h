@@ -59,6 +59,10 @@ protected:
     // Called when this object or one above it has been given another parent (a collider finds
     // the body it now belongs to).
     virtual void OnTransformParentChanged() {}
+    // Called on each component of a copy once the whole copy and all its fields are in place,
+    // parents first, with the component it was copied from (a rectangle takes its original's
+    // anchored place in its new parent).
+    virtual void OnCopied(const Component& /*original*/) {}
 
     // Runs `method` after `delay` seconds of game time. Dropped if this component is destroyed first;
     // still runs while the object is inactive. `name` is for logs.

@@ -79,6 +79,9 @@ public:
     // The nearest canvas on this object or above it, or null.
     Canvas* GetCanvas() const;
 
+protected:
+    void OnCopied(const Component& original) override;
+
 private:
     // Runs `change` and puts every rectangle from this one down back at its anchored position.
     template <class Change>

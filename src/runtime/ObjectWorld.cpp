@@ -313,6 +313,7 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
     for (auto& [src, dst] : pairs)
         if (src->_typeInfo)
             for (const FieldInfo& field : src->_typeInfo->fields) field.copy(*src, *dst, remap);
+    for (auto& [src, dst] : pairs) dst->OnCopied(*src);
     EndBatch();
     return copy;
 }

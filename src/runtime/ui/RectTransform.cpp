@@ -103,6 +103,14 @@ void RectTransform::PlaceAt(Vec2 anchoredPosition) {
     if (local.x != at.x || local.y != at.y) t.SetLocalPosition({at.x, at.y, local.z});
 }
 
+// A copy is made with its original's local positions, which were laid out in the original's
+// parent (none, for a template); under a parent of another size it keeps the anchored place
+// instead, as the layout means it. Parents come first, so a stretched copy has its new size
+// before its children are placed in it.
+void RectTransform::OnCopied(const Component& original) {
+    if (ParentRect()) PlaceAt(static_cast<const RectTransform&>(original).AnchoredPosition());
+}
+
 template <class Change>
 void RectTransform::ChangeLayout(Change change) {
     KeptList kept;

@@ -205,6 +205,35 @@ TEST_F(RectLayoutTest, AClonedTreeKeepsItsLayout) {
     EXPECT_TRUE(Near(corner->ScreenRect(), {240, 190, 10, 10})) << "the original is left alone";
 }
 
+// A template's rectangles are laid out before the copy has a parent: under one, a stretched copy
+// takes its parent's size, and what is anchored in it keeps its anchored place.
+TEST_F(RectLayoutTest, ACopyUnderAParentOfAnotherSizeKeepsItsAnchoredLayout) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas->GetTransform(),
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {400, 200}});
+    SceneObject* view = Templates::Create("View");
+    RectTransform& viewRect = RectTransform::Ensure(*view);
+    viewRect.SetAnchors({0, 0}, {1, 1});
+    viewRect.SetSizeDelta({0, 0});
+    RectTransform* corner =
+        MakeRect("Corner", view->GetTransform(), {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-20, -15}, {30, 20}});
+    RectTransform* centre = MakeRect("Centre", view->GetTransform(),
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {10, 10}});
+    const Vec2 cornerAt = corner->AnchoredPosition();
+
+    SceneObject* copy = Instantiate(*view, &panel->GetTransform(), false);
+    const auto rectOf = [&](const char* name) {
+        return copy->GetTransform().Find(name)->GetSceneObject().GetComponent<RectTransform>();
+    };
+    EXPECT_TRUE(Near(copy->GetComponent<RectTransform>()->ScreenRect(), {540, 310, 400, 200}));
+    EXPECT_TRUE(Near(rectOf("Corner")->AnchoredPosition(), {-20, -15}));
+    EXPECT_TRUE(Near(rectOf("Corner")->ScreenRect(), {940 - 20 - 15, 510 - 15 - 10, 30, 20}))
+        << "in the top right corner of the panel";
+    EXPECT_TRUE(Near(rectOf("Centre")->ScreenRect(), {735, 445, 10, 10}));
+    EXPECT_TRUE(Near(corner->AnchoredPosition(), cornerAt)) << "the template is left alone";
+    EXPECT_TRUE(Near(centre->AnchoredPosition(), {0, 40}));
+}
+
 TEST_F(RectLayoutTest, AnElementClonedAtAScreenPointStaysThere) {
     Canvas* canvas = MakeCanvas();
     SceneObject* label = Templates::Create("Label");
