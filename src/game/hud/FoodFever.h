@@ -1,15 +1,8 @@
 #pragma once
-#include "platform/Reflection.h"
-
-class AnimController;
+#include "game/hud/Banner.h"
 
 // The food fever banner, played when the player's sugar rush begins.
-class FoodFever final : public Component {
+class FoodFever final : public Banner {
 public:
     static void Describe(TypeBuilder<FoodFever>& type);
-
-    void ComeAndGo();
-
-private:
-    Ref<AnimController> _animController;
 };

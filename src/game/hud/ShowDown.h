@@ -1,15 +1,8 @@
 #pragma once
-#include "platform/Reflection.h"
-
-class AnimController;
+#include "game/hud/Banner.h"
 
 // The showdown banner, played when the last seconds of a level begin.
-class ShowDown final : public Component {
+class ShowDown final : public Banner {
 public:
     static void Describe(TypeBuilder<ShowDown>& type);
-
-    void ComeAndGo();
-
-private:
-    Ref<AnimController> _animController;
 };

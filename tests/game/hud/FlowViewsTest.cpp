@@ -7,8 +7,10 @@
 #include "game/flow/FlowWorld.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/hud/FoodFever.h"
 #include "game/hud/HatProgressView.h"
 #include "game/hud/RankingView.h"
+#include "game/hud/ShowDown.h"
 #include "game/hud/TimerView.h"
 #include "game/hud/UIManager.h"
 #include "game/progression/HatInfo.h"
@@ -94,6 +96,24 @@ TEST_F(FlowViews, AHiddenRankingStopsFollowingEvenIfShownTwice) {
     PlayerCharacter::Instance()->SetFat(1);
     Opponent(2)->SetFat(33);
     EXPECT_EQ(Row("Row0"), "#1 Player 10kg bold") << "no longer updated";
+}
+
+// A banner stands over the running level only: deciding the level takes a shown one away, and
+// none comes after, so no result or hat screen has one over it.
+TEST_F(FlowViews, BannersLeaveWhenTheLevelIsDecidedAndComeNoMore) {
+    StartLevel();
+    const auto shown = [&] { return std::pair{IsShown("Canvas/FoodFever"), IsShown("Canvas/ShowDown")}; };
+    Ui().FoodFever->ComeAndGo();
+    Ui().ShowDown->ComeAndGo();
+    EXPECT_EQ(shown(), std::pair(true, true));
+    EXPECT_TRUE(LevelObject("Canvas/ShowDown")->GetComponent<Animator>()->IsTriggerArmed("Show"));
+    Level()->SetLevelFail();
+    EXPECT_EQ(shown(), std::pair(false, false)) << "gone with the decision";
+    LevelObject("Canvas/FoodFever")->GetComponent<Animator>()->ResetTrigger("Show");
+    Ui().FoodFever->ComeAndGo();
+    Ui().ShowDown->ComeAndGo();
+    EXPECT_EQ(shown(), std::pair(false, false)) << "none over the result";
+    EXPECT_FALSE(LevelObject("Canvas/FoodFever")->GetComponent<Animator>()->IsTriggerArmed("Show"));
 }
 
 TEST_F(FlowViews, TheClockRoundsUpAndSwitchesToTheAlertBelowTenSeconds) {

@@ -1,0 +1,28 @@
+#include "game/hud/Banner.h"
+
+#include "game/flow/LevelController.h"
+#include "game/foundation/AnimController.h"
+#include "platform/Animation.h"
+#include "platform/SceneObject.h"
+
+void Banner::Describe(TypeBuilder<Banner>& type) {
+    type.Field("_animController", &Banner::_animController).Required().TakesNoSteps();
+}
+
+void Banner::ComeAndGo() {
+    static const int showId = Animator::StringToHash("Show");
+    LevelController* level = LevelController::Instance();
+    if (level && level->IsLevelFinished()) return;
+    if (level && !_listensToLevel) {
+        level->Event_LevelFinish.Subscribe(this, &Banner::OnLevelFinish);
+        _listensToLevel = true;
+    }
+    GetSceneObject().SetActive(true);
+    if (_animController) _animController->SetTrigger(showId);
+}
+
+void Banner::OnLevelFinish(bool) {
+    GetSceneObject().SetActive(false);
+}
+
+REGISTER_COMPONENT(Banner);
