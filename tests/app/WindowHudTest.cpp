@@ -280,6 +280,25 @@ TEST_P(WindowHud, NoBannerStandsOverTheResultOrTheHatScreen) {
     noBanners("hat-screen");
 }
 
+TEST_P(WindowHud, TheHatScreensPartsStayApartAndInsideTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    player->SetFat(500);
+    level->SetLevelSuccess();
+    Frames(2);
+    Key(SDL_SCANCODE_RETURN, true);
+    Frames(2);
+    Key(SDL_SCANCODE_RETURN, false);
+    Frames(2);
+    ASSERT_TRUE(Shown("Canvas/HatProgressView"));
+    Object("Canvas/HatProgressView/BtnClaim")->SetActive(true);  // it comes once the fill is done
+    const FrameCapture frame = window->Capture();
+    Keep(frame, Shot("hat-claim"));
+    ExpectApartAndInside({"Canvas/HatProgressView/Silhouette", "Canvas/HatProgressView/Progress",
+                          "Canvas/HatProgressView/Bonus", "Canvas/HatProgressView/BtnClaim"});
+    const Box button = BoxOf("Canvas/HatProgressView/BtnClaim");
+    EXPECT_GT(CountIn(frame, button, Near(kButtonGreen)), button.Area() / 2) << "the button is drawn";
+}
+
 // The result screen of a level won at rank 1 or lost on rank (the player last): its own ranking
 // shows the final standings, the player's row among them, clear of the sentence and the button.
 TEST_P(WindowHud, TheWinScreenShowsTheFinalStandingsWithThePlayersRow) {
