@@ -385,8 +385,8 @@ TEST_P(WindowHud, TheTutorialsStartHintAndButtonStayClearOfTheClockAndRanking) {
     Keep(frame, Shot("tutorial-start"));
     std::vector<std::string> parts = ShownRows("Canvas/RankingView");
     ASSERT_FALSE(parts.empty());
-    for (const char* part :
-         {"Hints/TutorialView/StartHint", "Hints/TutorialView/StartHint/BtnStart", "Canvas/TimerView/Small"})
+    for (const char* part : {"Hints/TutorialView/StartHint/Text", "Hints/TutorialView/StartHint/BtnStart",
+                             "Canvas/TimerView/Small"})
         parts.push_back(part);
     ExpectApartAndInside(parts);
     const Box button = BoxOf("Hints/TutorialView/StartHint/BtnStart");
