@@ -9,8 +9,11 @@ void Banner::Describe(TypeBuilder<Banner>& type) {
     type.Field("_animController", &Banner::_animController).Required().TakesNoSteps();
 }
 
+namespace {
+constexpr int kShowTrigger = Animator::StringToHash("Show");
+}
+
 void Banner::ComeAndGo() {
-    static const int showId = Animator::StringToHash("Show");
     LevelController* level = LevelController::Instance();
     if (level && level->IsLevelFinished()) return;
     if (level && !_listensToLevel) {
@@ -18,7 +21,7 @@ void Banner::ComeAndGo() {
         _listensToLevel = true;
     }
     GetSceneObject().SetActive(true);
-    if (_animController) _animController->SetTrigger(showId);
+    if (_animController) _animController->SetTrigger(kShowTrigger);
 }
 
 void Banner::OnLevelFinish(bool) {
