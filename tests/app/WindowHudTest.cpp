@@ -78,6 +78,10 @@ const Rgba kButtonGreen{0.3f, 0.85f, 0.39f, 1};
 
 class WindowHud : public WindowTest, public ::testing::WithParamInterface<Shape> {
 protected:
+    // A virtual display of the window's own shape, so the window opens at its full size.
+    WindowHud()
+        : WindowTest(std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "x24") {}
+
     void OpenAt() {
         Open(GetParam().width, GetParam().height);
         ASSERT_EQ(window->Width(), GetParam().width);
@@ -293,8 +297,9 @@ TEST_P(WindowHud, TheHatScreensPartsStayApartAndInsideTheScreen) {
     Object("Canvas/HatProgressView/BtnClaim")->SetActive(true);  // it comes once the fill is done
     const FrameCapture frame = window->Capture();
     Keep(frame, Shot("hat-claim"));
-    ExpectApartAndInside({"Canvas/HatProgressView/Silhouette", "Canvas/HatProgressView/Progress",
-                          "Canvas/HatProgressView/Bonus", "Canvas/HatProgressView/BtnClaim"});
+    ExpectApartAndInside({"Canvas/HatProgressView/HatName", "Canvas/HatProgressView/Silhouette",
+                          "Canvas/HatProgressView/Description", "Canvas/HatProgressView/Progress",
+                          "Canvas/HatProgressView/BtnClaim"});
     const Box button = BoxOf("Canvas/HatProgressView/BtnClaim");
     EXPECT_GT(CountIn(frame, button, Near(kButtonGreen)), button.Area() / 2) << "the button is drawn";
 }
