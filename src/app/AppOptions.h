@@ -19,6 +19,7 @@ struct AppOptions {
     std::filesystem::path userData;  // empty: the user's data directory
     bool autoplay = false;
     int levels = -1;                   // -1: no limit
+    int level = -1;                    // -1: where the saved progress is; else start at this logical level
     std::filesystem::path record;      // empty: no recording
     std::filesystem::path replay;      // empty: no replay
     std::filesystem::path screenshot;  // empty: none; else a PNG of the window after the last frame

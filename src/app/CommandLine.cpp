@@ -35,6 +35,8 @@ constexpr Option kOptions[] = {
      [](AppOptions& o, const Value&) { o.autoplay = true; return std::string(); }},
     {"--levels", "", Kind::Count, "N", "stop after N decided levels; a line per level, then the totals",
      [](AppOptions& o, const Value& v) { o.levels = static_cast<int>(v.number); return std::string(); }},
+    {"--level", "", Kind::Count, "N", "start at logical level N (0: the tutorial; from 1 the tutorial counts as passed)",
+     [](AppOptions& o, const Value& v) { o.level = static_cast<int>(v.number); return std::string(); }},
     {"--record", "", Kind::Path, "FILE", "write the run's seed, frame times and input (a window's too) to FILE",
      [](AppOptions& o, const Value& v) { o.record = v.text; return std::string(); }},
     {"--replay", "", Kind::Path, "FILE", "play FILE back headless, in a fresh data folder unless --data-dir",

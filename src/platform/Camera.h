@@ -21,8 +21,15 @@ class Camera final : public Component {
 public:
     static void Describe(TypeBuilder<Camera>& type);
 
-    float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
+    // Degrees across the screen's height; with `FitsShorterSide`, across its shorter side.
+    float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    // On a screen taller than wide the field of view then spans the width, so a phone held
+    // upright sees as wide as one held sideways sees high.
+    bool FitsShorterSide() const { return _fitShorterSide; }
+    void SetFitsShorterSide(bool fits) { _fitShorterSide = fits; }
+    // The angle the picture spans vertically on a screen of this width over height.
+    float VerticalFieldOfView(float aspect) const;
     float NearClipPlane() const { return _nearClipPlane; }
     void SetNearClipPlane(float distance) { _nearClipPlane = distance; }
     float FarClipPlane() const { return _farClipPlane; }
@@ -57,6 +64,7 @@ private:
     float TanHalfFov() const;
 
     float _fieldOfView = 60.0f;
+    bool _fitShorterSide = false;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     int _depth = 0;

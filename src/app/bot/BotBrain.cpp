@@ -1,5 +1,6 @@
 #include "app/bot/BotBrain.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "game/characters/Character.h"
@@ -12,6 +13,11 @@ Vec3 Flat(Vec3 v) {
 }
 Vec3 PositionOf(const Character& c) {
     return Flat(c.GetSceneObject().GetTransform().Position());
+}
+// A character's body is 1.4 across at scale 1 and grows with its scale.
+constexpr float BodyReachPerScale = 0.7f;
+float ReachOf(const Character& c) {
+    return BodyReachPerScale * c.GetSceneObject().GetTransform().LocalScale().x;
 }
 
 }  // namespace
@@ -35,18 +41,18 @@ bool BotBrain::IsPrey(const Character& other, const Character& me) {
     return other.CurrentFatAmount() < me.CurrentFatAmount() * edge * PreyMargin;
 }
 
-bool BotBrain::IsNear(Vec3 point, const std::vector<Vec3>& dangers, float radius) {
-    for (const Vec3& d : dangers)
-        if ((d - point).SqrLength() < radius * radius) return true;
+bool BotBrain::IsNear(Vec3 point, const std::vector<Danger>& dangers, float radius) {
+    for (const Danger& d : dangers)
+        if (Vec3::Distance(d.position, point) - d.reach < radius) return true;
     return false;
 }
 
-Vec3 BotBrain::Flee(Vec3 me, const std::vector<Vec3>& dangers) const {
+Vec3 BotBrain::Flee(Vec3 me, float myReach, const std::vector<Danger>& dangers) const {
     Vec3 away;
-    for (const Vec3& d : dangers) {
-        const Vec3 offset = me - d;
-        const float distance = offset.Length();
-        if (distance < DangerRadius) away += offset.Normalized() * ((DangerRadius - distance) / DangerRadius);
+    for (const Danger& d : dangers) {
+        const Vec3 offset = me - d.position;
+        const float gap = std::max(0.0f, offset.Length() - myReach - d.reach);
+        if (gap < DangerRadius) away += offset.Normalized() * ((DangerRadius - gap) / DangerRadius);
     }
     return away;
 }
@@ -54,7 +60,8 @@ Vec3 BotBrain::Flee(Vec3 me, const std::vector<Vec3>& dangers) const {
 Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>& others,
                              const std::vector<FoodSpot>& food) {
     const Vec3 here = PositionOf(me);
-    std::vector<Vec3>& dangers = _dangers;
+    const float myReach = ReachOf(me);
+    std::vector<Danger>& dangers = _dangers;
     dangers.clear();
     const Character* prey = nullptr;
     const Character* farPrey = nullptr;
@@ -65,7 +72,7 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
         const Vec3 there = PositionOf(*other);
         const float distance = Vec3::Distance(here, there);
         if (Beats(*other, me)) {
-            dangers.push_back(there);
+            dangers.push_back({there, ReachOf(*other)});
         } else if (IsPrey(*other, me)) {
             if (distance < preyDistance) {
                 prey = other;
@@ -94,7 +101,7 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
     }
     // Nothing to eat nearby: go after the nearest rival it can beat, wherever it is.
     if (goal.SqrLength() == 0.0f && farPrey) goal = (PositionOf(*farPrey) - here).Normalized();
-    const Vec3 flee = Flee(here, dangers);
+    const Vec3 flee = Flee(here, myReach, dangers);
     // Running away matters more than any meal; a hunt that leads into danger is dropped.
     const Vec3 heading = goal + flee * 2.0f;
     return heading.Normalized();

@@ -16,7 +16,8 @@ public:
         float value = 1.0f;  // super food counts for more
     };
 
-    // Distances in metres on the floor.
+    // Distances in metres on the floor, between the bodies' edges: a giant is fled from as early
+    // as a rival of the bot's own size.
     static constexpr float DangerRadius = 6.0f;
     static constexpr float HuntRadius = 9.0f;
     // A rival is rammed when it would lose by this margin (a fraction of what we could still beat).
@@ -34,8 +35,12 @@ public:
     static bool IsPrey(const Character& other, const Character& me);
 
 private:
-    Vec3 Flee(Vec3 me, const std::vector<Vec3>& dangers) const;
-    static bool IsNear(Vec3 point, const std::vector<Vec3>& dangers, float radius);
+    struct Danger {
+        Vec3 position;
+        float reach;  // from its centre to its body's edge
+    };
+    Vec3 Flee(Vec3 me, float myReach, const std::vector<Danger>& dangers) const;
+    static bool IsNear(Vec3 point, const std::vector<Danger>& dangers, float radius);
 
-    std::vector<Vec3> _dangers;  // reused: one look allocates nothing once warm
+    std::vector<Danger> _dangers;  // reused: one look allocates nothing once warm
 };

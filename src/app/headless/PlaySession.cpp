@@ -69,6 +69,11 @@ bool PlaySession::Prepare(HostOptions& options) {
 }
 
 void PlaySession::Started() {
+    if (_app.level >= 0) {
+        const Store::Batch together;  // where --level starts is one save
+        Store::SetInt("IsTutorialDone", _app.level > 0 ? 1 : 0);
+        Store::SetInt("CurrentLevelLogicalIndex", _app.level);
+    }
     if (_replay) {
         const Store::Batch together;  // the progress a replay starts from is one save
         for (const auto& [key, value] : _replay->progress) Store::SetInt(key, value);

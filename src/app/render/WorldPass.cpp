@@ -284,9 +284,10 @@ void WorldPass::Draw(const Camera* camera, int width, int height, float time) {
     Collect(time);
     if (!camera || width <= 0 || height <= 0) return;
     const Transform& t = camera->GetSceneObject().GetTransform();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProj =
-        Mat4::Perspective(camera->FieldOfView(), static_cast<float>(width) / static_cast<float>(height),
-                          camera->NearClipPlane(), camera->FarClipPlane()) *
+        Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, camera->NearClipPlane(),
+                          camera->FarClipPlane()) *
         Mat4::View(t.Position(), t.Rotation());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -1,6 +1,8 @@
 #include "game/camera/CameraFollow.h"
 
 #include "game/characters/PlayerCharacter.h"
+#include <algorithm>
+
 #include "platform/Time.h"
 
 void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {
@@ -12,7 +14,15 @@ void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {
         .Field("_defaultZoom", &CameraFollow::_defaultZoom)
         .Field("_sugarRushZoom", &CameraFollow::_sugarRushZoom)
         .Field("_sugarRushZoomLerpSpeed", &CameraFollow::_sugarRushZoomLerpSpeed)
-        .Field("_pointToFollow", &CameraFollow::_pointToFollow);
+        .Field("_pointToFollow", &CameraFollow::_pointToFollow)
+        .Field("_lookBounds", &CameraFollow::_lookBounds)
+        .Field("_lookBoundsInset", &CameraFollow::_lookBoundsInset)
+        .Range(0.0, 1e6);
+}
+
+void CameraFollow::SetExtraOffset(float playerScale) {
+    if (_isPlayerDead) return;
+    _cameraExtraZoomOffset = _playerScaleZoomCoef * playerScale;
 }
 
 float CameraFollow::CurrentZoom() const {
@@ -28,6 +38,30 @@ void CameraFollow::OnFirstFrame() {
 void CameraFollow::OnPlayerDie(Character* character) {
     character->Event_OnDie.Unsubscribe(this, &CameraFollow::OnPlayerDie);
     _isPlayerDead = true;
+    // The fatal loss has just shrunk the player and the size addition with it; the eased zoom
+    // still shows the player as it was, and there the camera stays.
+    _cameraExtraZoomOffset = std::max(_cameraExtraZoomOffset, CurrentZoom() - _defaultZoom - _sugarRushZoomOffset);
+}
+
+Vec3 CameraFollow::KeptOverFloor(Vec3 goal) const {
+    bool any = false;
+    Vec3 lo, hi;
+    for (const Ref<Collider>& ref : _lookBounds) {
+        const Collider* collider = ref.Get();
+        if (!collider || !collider->GetSceneObject().ActiveInHierarchy()) continue;
+        const Bounds b = collider->WorldBounds();
+        const Vec3 mn = b.Min(), mx = b.Max();
+        lo = any ? Vec3{std::min(lo.x, mn.x), 0.0f, std::min(lo.z, mn.z)} : mn;
+        hi = any ? Vec3{std::max(hi.x, mx.x), 0.0f, std::max(hi.z, mx.z)} : mx;
+        any = true;
+    }
+    if (!any) return goal;
+    // Inside the edges by the inset; a floor narrower than twice the inset keeps its middle.
+    const auto keep = [this](float v, float a, float b) {
+        const float inset = std::min(_lookBoundsInset, 0.5f * (b - a));
+        return Mathf::Clamp(v, a + inset, b - inset);
+    };
+    return {keep(goal.x, lo.x, hi.x), goal.y, keep(goal.z, lo.z, hi.z)};
 }
 
 void CameraFollow::OnPhysicsStep() {
@@ -45,7 +79,8 @@ void CameraFollow::OnPhysicsStep() {
 
     Transform& rig = GetTransform();
     const Vec3 r = rig.Position();
-    rig.SetPosition(r + (target.Position() + _followOffsetPos - r) * Mathf::Clamp01(_moveLerpSpeed * dt));
+    const Vec3 goal = KeptOverFloor(target.Position() + _followOffsetPos);
+    rig.SetPosition(r + (goal - r) * Mathf::Clamp01(_moveLerpSpeed * dt));
 
     if (Transform* camera = _cameraTr.Get()) {
         const float zoom = _defaultZoom + _cameraExtraZoomOffset + _sugarRushZoomOffset;

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/Math.h"
+#include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -8,7 +11,9 @@ class Character;
 
 // The camera rig: it follows the player a little ahead along its facing, and pulls the camera
 // back along its depth axis as the player grows and while the player is in sugar rush. All the
-// easing runs in the physics step.
+// easing runs in the physics step. Where the scene names the floor it looks at, the rig's goal
+// stays over that floor, so looking ahead at a wall never turns the picture to the void beyond;
+// once the player has died the zoom holds, so the camera does not sink onto the bodies around.
 class CameraFollow final : public Component, public Singleton<CameraFollow> {
 public:
     static void Describe(TypeBuilder<CameraFollow>& type);
@@ -18,8 +23,8 @@ public:
     static constexpr float LookAheadPerScale = 0.95f;
 
     void SetPointToFollow(Transform* tr) { _pointToFollow = tr; }
-    // The camera pulls back as the player grows.
-    void SetExtraOffset(float playerScale) { _cameraExtraZoomOffset = _playerScaleZoomCoef * playerScale; }
+    // The camera pulls back as the player grows (not after its death: a dead player shrinks).
+    void SetExtraOffset(float playerScale);
     // The present, eased distance from the rig point back to the camera.
     float CurrentZoom() const;
 
@@ -35,6 +40,8 @@ protected:
 
 private:
     void OnPlayerDie(Character* character);
+    // The point the rig closes on: `goal`, kept over the floor it looks at, if any.
+    Vec3 KeptOverFloor(Vec3 goal) const;
 
     Ref<Transform> _cameraTr;
     float _moveLerpSpeed = 6.0f;
@@ -50,4 +57,8 @@ private:
     float _sugarRushZoomOffset = 0.0f;
     bool _isPlayerDead = false;
     Vec3 _followOffsetPos;
+    // The floor the rig looks at (colliders whose bounds together span it; none: anywhere), and
+    // how far inside its edges the rig's goal stays.
+    std::vector<Ref<Collider>> _lookBounds;
+    float _lookBoundsInset = 0.0f;
 };

@@ -17,6 +17,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
     type.TakesNoSteps();
     type.Field("fieldOfView", &Camera::_fieldOfView)
         .Range(0.01, 179.99)
+        .Field("fitShorterSide", &Camera::_fitShorterSide)
         .Field("nearClipPlane", &Camera::_nearClipPlane)
         .Field("farClipPlane", &Camera::_farClipPlane)
         .Field("depth", &Camera::_depth);
@@ -29,7 +30,14 @@ float Camera::Aspect() const {
 }
 
 float Camera::TanHalfFov() const {
-    return std::tan(_fieldOfView * 0.5f * kDeg2Rad);
+    const float tanHalf = std::tan(_fieldOfView * 0.5f * kDeg2Rad);
+    const float aspect = Aspect();
+    return _fitShorterSide && aspect < 1.0f ? tanHalf / aspect : tanHalf;
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (!_fitShorterSide || aspect >= 1.0f || aspect <= 0.0f) return _fieldOfView;
+    return 2.0f * std::atan(std::tan(_fieldOfView * 0.5f * kDeg2Rad) / aspect) * kRad2Deg;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
