@@ -109,6 +109,27 @@ TEST(AutoplayRun, TheReportKeepsItsOrderInAFileAndEndsWithThePlayersPlaceOnlyWhe
     ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
     EXPECT_TRUE(quiet.Says("total: ")) << quiet.output;
     EXPECT_FALSE(quiet.Says("end: ")) << quiet.output;
+
+// --level starts where it says whatever the folder holds: the tutorial counts as passed from level 1.
+TEST(AutoplayRun, ARunStartsAtTheLevelItIsGiven) {
+    const struct {
+        const char* arguments;
+        int level;
+    } cases[] = {{"--level 5", 5}, {"--level 1", 1}, {"--level 0", 0}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandResult run = RunCommand(std::string(BR_APP_PATH) + " --headless --autoplay --seed 2 --levels 1 " +
+                                             c.arguments + " --data-dir " + dir.Path().string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<int> played = LevelsPlayed(run.output);
+        ASSERT_EQ(played.size(), 1u) << run.output;
+        EXPECT_EQ(played.front(), c.level);
+        EXPECT_GE(StoredProgress(dir.Path()).level, c.level);
+        if (c.level > 0) {
+            EXPECT_EQ(StoredProgress(dir.Path()).tutorialDone, 1);
+        }
+    }
 }
 
 }  // namespace

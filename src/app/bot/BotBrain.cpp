@@ -57,6 +57,25 @@ Vec3 BotBrain::Flee(Vec3 me, float myReach, const std::vector<Danger>& dangers) 
     return away;
 }
 
+bool BotBrain::HuntGoesOn(const Character* prey, float distance) {
+    if (prey != _hunted) {
+        _hunted = prey;
+        _huntClosest = distance;
+        _huntLooks = 0;
+        return true;
+    }
+    if (distance < _huntClosest - HuntProgress) {
+        _huntClosest = distance;
+        _huntLooks = 0;
+        return true;
+    }
+    if (++_huntLooks < HuntPatienceLooks) return true;
+    _leftAlone = prey;
+    _leftAloneLooks = LeaveAloneLooks;
+    _hunted = nullptr;
+    return false;
+}
+
 Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>& others,
                              const std::vector<FoodSpot>& food) {
     const Vec3 here = PositionOf(me);
@@ -67,13 +86,14 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
     const Character* farPrey = nullptr;
     float preyDistance = HuntRadius;
     float farPreyDistance = std::numeric_limits<float>::max();
+    if (_leftAloneLooks > 0 && --_leftAloneLooks == 0) _leftAlone = nullptr;
     for (const Character* other : others) {
         if (other == &me || other->IsDead()) continue;
         const Vec3 there = PositionOf(*other);
         const float distance = Vec3::Distance(here, there);
         if (Beats(*other, me)) {
             dangers.push_back({there, ReachOf(*other)});
-        } else if (IsPrey(*other, me)) {
+        } else if (other != _leftAlone && IsPrey(*other, me)) {
             if (distance < preyDistance) {
                 prey = other;
                 preyDistance = distance;
@@ -84,6 +104,7 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
             }
         }
     }
+    if (prey && !HuntGoesOn(prey, preyDistance)) prey = nullptr;
     Vec3 goal;
     if (prey) {
         goal = (PositionOf(*prey) - here).Normalized();
@@ -100,7 +121,10 @@ Vec3 BotBrain::ChooseHeading(const Character& me, const std::vector<Character*>&
         }
     }
     // Nothing to eat nearby: go after the nearest rival it can beat, wherever it is.
-    if (goal.SqrLength() == 0.0f && farPrey) goal = (PositionOf(*farPrey) - here).Normalized();
+    if (goal.SqrLength() == 0.0f && farPrey && farPrey != _leftAlone && HuntGoesOn(farPrey, farPreyDistance))
+        goal = (PositionOf(*farPrey) - here).Normalized();
+    else if (!prey)
+        _hunted = nullptr;
     const Vec3 flee = Flee(here, myReach, dangers);
     // Running away matters more than any meal; a hunt that leads into danger is dropped.
     const Vec3 heading = goal + flee * 2.0f;

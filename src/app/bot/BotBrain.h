@@ -24,6 +24,11 @@ public:
     static constexpr float PreyMargin = 0.97f;
     // Food that lies this close to a danger is not worth the risk.
     static constexpr float FoodDangerRadius = 3.0f;
+    // A hunt that gets no closer by this much within this many looks (a wall between, say) is
+    // given up, and that rival left alone for a while.
+    static constexpr float HuntProgress = 0.5f;
+    static constexpr int HuntPatienceLooks = 15;
+    static constexpr int LeaveAloneLooks = 30;
 
     // The unit heading on the floor (x, z; y = 0), or zero when there is nothing to do.
     Vec3 ChooseHeading(const Character& me, const std::vector<Character*>& others,
@@ -42,5 +47,14 @@ private:
     Vec3 Flee(Vec3 me, float myReach, const std::vector<Danger>& dangers) const;
     static bool IsNear(Vec3 point, const std::vector<Danger>& dangers, float radius);
 
+    // Whether `prey` (hunted at `distance`) is getting any nearer; false once the hunt is given up.
+    bool HuntGoesOn(const Character* prey, float distance);
+
     std::vector<Danger> _dangers;  // reused: one look allocates nothing once warm
+    // The rival hunted, compared by identity only (never read: it may be gone).
+    const Character* _hunted = nullptr;
+    float _huntClosest = 0.0f;
+    int _huntLooks = 0;
+    const Character* _leftAlone = nullptr;
+    int _leftAloneLooks = 0;
 };

@@ -7,16 +7,18 @@
 #include "game/camera/CameraFollow.h"
 #include "game/characters/PlayerCharacter.h"
 #include "support/FoodArena.h"
+#include "support/ParamNames.h"
 
 namespace {
 
 class FollowCamera : public FoodArenaTest {
 protected:
     void SetUp() override { AddFoodTemplates(); }
-    void BuildWith(std::string_view rigFields, bool withPlayer = true) {
+    void BuildWith(std::string_view rigFields, bool withPlayer = true, std::string_view more = "") {
         std::string objects = "  - name: Rig\n    components:\n      - type: CameraFollow\n        _cameraTr: Rig/Cam\n";
         objects += std::string(rigFields);
         objects += "    children:\n      - name: Cam\n        position: [0, 0, -1]\n        components: [{type: Camera}]\n";
+        objects += std::string(more);
         if (withPlayer) objects += CharacterEntry("Player", "PlayerCharacter", {4, 0, 2});
         BuildLevel(LevelYaml(objects));
         camera = CameraFollow::Instance();
@@ -61,6 +63,63 @@ TEST_F(FollowCamera, ASugarRushPullsBackAndEasesOutAgainAfterTheDeath) {
     EXPECT_NEAR(camera->SugarRushZoomOffset(), before * (1 - 0.06f), 1e-4) << "eased, not dropped";
     host.PhysicsFrames(600);
     EXPECT_NEAR(camera->CurrentZoom(), 15, 1e-2);
+}
+
+TEST_F(FollowCamera, ThePlayersDeathHoldsTheZoomWhereTheFatalLossFoundIt) {
+    BuildWith("");
+    player->SetFat(20);  // scale 2: 3 + 24 back
+    host.PhysicsFrames(600);
+    ASSERT_NEAR(camera->CurrentZoom(), 27, 1e-2);
+    player->RemoveFat(20);  // shrinks the player to scale 1, then kills it
+    ASSERT_TRUE(player->IsDead());
+    host.PhysicsFrames(600);
+    EXPECT_NEAR(camera->CurrentZoom(), 27, 0.1) << "not down to the shrunk body's 15";
+    player->SetFat(100);  // a dead body's fat moves the camera no more
+    host.PhysicsFrames(600);
+    EXPECT_NEAR(camera->CurrentZoom(), 27, 0.1);
+}
+
+// A floor 20 x 10 centred on (0, 0, 0), looked at with a 2 m inset: the rig's goal stays within
+// x -8..8 and z -3..3, while the look-ahead itself runs by its own rule.
+struct FloorCase {
+    const char* label;
+    Vec3 player;
+    Vec3 facing;
+    Vec3 rig;  // where the rig settles
+    const char* floorActive;
+};
+
+class FollowCameraOverAFloor : public FollowCamera, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(FollowCameraOverAFloor, TheRigsGoalStaysInsideTheFloorByTheInset) {
+    const FloorCase& c = GetParam();
+    BuildWith("        _lookBounds: [Floor]\n        _lookBoundsInset: 2\n", true,
+              std::string("  - name: Floor\n    active: ") + c.floorActive +
+                  "\n    position: [0, -0.5, 0]\n    components: [{type: BoxCollider, size: [20, 1, 10]}]\n");
+    player->GetTransform().SetPosition(c.player);
+    player->SetTargetLookRotation(c.facing);
+    host.PhysicsFrames(600);
+    EXPECT_NEAR(Rig().Position().x, c.rig.x, 1e-2);
+    EXPECT_NEAR(Rig().Position().z, c.rig.z, 1e-2);
+    EXPECT_NEAR(camera->FollowOffsetPos().Length(), 3.75f, 1e-2) << "the look-ahead keeps its own rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FollowCameraOverAFloor,
+    ::testing::Values(FloorCase{"Inside", {0, 0, 0}, {1, 0, 0}, {3.75f, 0, 0}, "true"},
+                      FloorCase{"FacingTheEastWall", {7, 0, 0}, {1, 0, 0}, {8, 0, 0}, "true"},
+                      FloorCase{"InTheNorthEastCorner", {9, 0, 4}, {0, 0, 1}, {8, 0, 3}, "true"},
+                      FloorCase{"FacingAwayFromTheWall", {9, 0, 0}, {-1, 0, 0}, {5.25f, 0, 0}, "true"},
+                      FloorCase{"AnInactiveFloorHoldsNothing", {7, 0, 0}, {1, 0, 0}, {10.75f, 0, 0}, "false"}),
+    LabelName());
+
+TEST_F(FollowCamera, AFloorNarrowerThanTwiceTheInsetKeepsItsMiddle) {
+    BuildWith("        _lookBounds: [Strip]\n        _lookBoundsInset: 3\n", true,
+              "  - name: Strip\n    position: [0, -0.5, 5]\n    components: [{type: BoxCollider, size: [40, 1, 4]}]\n");
+    player->GetTransform().SetPosition({0, 0, 4});
+    player->SetTargetLookRotation({0, 0, 1});
+    host.PhysicsFrames(600);
+    EXPECT_NEAR(Rig().Position().z, 5, 1e-2);
 }
 
 TEST_F(FollowCamera, SpeedsBeyondOneStepSnapInOneStep) {

@@ -86,6 +86,32 @@ TEST_F(CameraTest, TheViewFollowsTheScreenShapeAndTheFieldOfView) {
     EXPECT_TRUE(Near(camera->WorldToViewportPoint({0, 10, 10}), {0.5f, 1, 10}));
 }
 
+// Fitted to the shorter side, the field of view spans the height of a wide screen and the width
+// of a tall one; the angle the picture spans vertically is the one the projection uses.
+TEST_F(CameraTest, FittedToTheShorterSideTheFieldOfViewSpansATallScreensWidth) {
+    Camera* camera = MakeCamera({0, 0, 0}, Quat::Identity());
+    camera->SetFitsShorterSide(true);
+    const struct {
+        const char* name;
+        int width, height;
+        Vec3 world;  // a point that lies on the screen's top right corner
+    } cases[] = {
+        {"wide: the height", 1280, 720, {halfWidth, halfHeight, 10}},
+        {"tall: the width", 720, 1280, {halfHeight, halfHeight * 1280.0f / 720.0f, 10}},
+        {"square: both", 800, 800, {halfHeight, halfHeight, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputFeed::SetScreenSize(c.width, c.height);
+        EXPECT_TRUE(Near(camera->WorldToViewportPoint(c.world), {1, 1, 10}));
+        const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        const float tanHalf = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * kDeg2Rad);
+        EXPECT_NEAR(tanHalf * 10, c.world.y, 1e-3f);
+    }
+    camera->SetFitsShorterSide(false);
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(720.0f / 1280.0f), 60.0f) << "unfitted: always the height";
+}
+
 TEST_F(CameraTest, ScreenPointsGoBackAsRaysThroughWhatTheyShow) {
     const Camera* camera = MakeCamera({1, 5, -4}, Quat::Euler(30, 20, 0));
     const Vec3 target{3, 1, 6};
