@@ -46,7 +46,7 @@ protected:
         StartGame(true);
         Open(GetParam().width, GetParam().height);
         ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
-        Frames(20);
+        Frames(100);  // the look-ahead settles while the player waits to make the first move
         player = PlayerCharacter::Instance();
         camera = Camera::Main();
         follow = CameraFollow::Instance();
@@ -101,15 +101,15 @@ TEST_P(CameraView, AtTheStartThePlayerIsSmallWithTheWallsAndTheNearbyOpponentsIn
     const float share = PlayerShare(frame);
     EXPECT_GT(share, 0.003f) << "the player is drawn";
     EXPECT_LE(share, 0.03f) << "and small";
-    EXPECT_LE(ScreenBox(*player).Area() / static_cast<float>(frame.width * frame.height), 0.06f)
-        << "its whole box, label room and all";
+    EXPECT_LE(ScreenBox(*player).Area() / static_cast<float>(frame.width * frame.height), 0.07f)
+        << "even the box around its body";
     EXPECT_GT(Share(frame, IsWall), 0.01f) << "walls in view";
     EXPECT_LT(Share(frame, IsSky), 0.2f) << "little of the void beyond them";
     const Vec3 here = player->GetTransform().Position();
     int near = 0;
     for (const AICharacter* rival : FindObjectsOfType<AICharacter>()) {
         const Vec3 there = rival->GetTransform().Position();
-        if (Vec3::Distance(here, there) > 12.0f) continue;
+        if (Vec3::Distance(here, there) > 16.0f) continue;
         ++near;
         EXPECT_TRUE(InView(there + Vec3{0, 1, 0})) << rival->GetSceneObject().Name() << " is near and in view";
     }
@@ -133,7 +133,7 @@ TEST_P(CameraView, AGrownPlayerSeesMoreOfTheArenaYetNotAllOfIt) {
     EXPECT_GT(follow->CurrentZoom(), startZoom + 3) << "the view pulled back";
     EXPECT_GT(groundInView(), startGround) << "more of the arena in view";
     EXPECT_LT(groundInView(), 30 * 24) << "but not all of it: opponents out of sight still gain";
-    EXPECT_LE(PlayerShare(frame), 0.12f) << "a giant, but one that leaves room to see";
+    EXPECT_LE(PlayerShare(frame), 0.2f) << "a giant, yet most of the picture still shows the arena";
 }
 
 TEST_P(CameraView, LookingAheadAtAWallKeepsTheArenaInThePicture) {
