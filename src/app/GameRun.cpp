@@ -83,10 +83,11 @@ void GameRun::Frame(float frameTime) {
 }
 
 // Only while a level is played: a line about a level already reported as decided reads as out of
-// order.
+// order, and one about a level past those asked for (--levels) comes after the last result.
 void GameRun::ReportProgress() {
     if (!_settings.progress || !_parts->watch.IsPlaying() || _host.Now() - _lastProgressAt < ProgressInterval)
         return;
+    if (_settings.levels >= 0 && static_cast<int>(_results.size()) >= _settings.levels) return;
     _lastProgressAt = _host.Now();
     const PlayerCharacter* player = PlayerCharacter::Instance();
     const LevelController* level = LevelController::Instance();

@@ -109,6 +109,7 @@ TEST(AutoplayRun, TheReportKeepsItsOrderInAFileAndEndsWithThePlayersPlaceOnlyWhe
     ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
     EXPECT_TRUE(quiet.Says("total: ")) << quiet.output;
     EXPECT_FALSE(quiet.Says("end: ")) << quiet.output;
+}
 
 // --level starts where it says whatever the folder holds: the tutorial counts as passed from level 1.
 TEST(AutoplayRun, ARunStartsAtTheLevelItIsGiven) {
