@@ -137,8 +137,13 @@ TEST_P(WindowLabels, LabelsStandJustOverTheirCharactersHeads) {
         ++onScreen;
         const std::string who = label->BoundCharacter()->GetSceneObject().Name();
         const Box box = LabelBox(*label);
-        const Vec2 feet = OnScreen(label->BoundCharacter()->GetTransform().Position());
-        EXPECT_NEAR(box.Centre().x, feet.x, 2.0f) << "straight over its character: " << who;
+        const Transform& body = label->BoundCharacter()->GetTransform();
+        const Vec2 feet = OnScreen(body.Position());
+        // Seen in perspective a character's upright line leans away from the view's middle, the
+        // more so the wider the view: the label stands over it, between the feet and the head.
+        const Vec2 head = OnScreen(body.Position() + Vec3{0, 2.0f * body.LocalScale().x, 0});
+        EXPECT_GE(box.Centre().x, std::min(feet.x, head.x) - 2.0f) << "straight over its character: " << who;
+        EXPECT_LE(box.Centre().x, std::max(feet.x, head.x) + 2.0f) << "straight over its character: " << who;
         EXPECT_LT(box.y1, feet.y) << who;
         EXPECT_GT(Share(frame, box, PlateColour(*label)), 0.5f) << "drawn where the model has it: " << who;
     }
