@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EnumNames.h"
 
 template <class C>
 class TypeBuilder;
@@ -19,6 +20,16 @@ class AnimatorGraph;
 struct AnimatorCondition;
 
 enum class AnimatorParamKind { Trigger, Bool, Int, Float };
+
+// A parameter's `type` as graphs write it.
+template <>
+struct EnumNames<AnimatorParamKind> {
+    static constexpr std::pair<AnimatorParamKind, const char*> values[] = {
+        {AnimatorParamKind::Trigger, "trigger"},
+        {AnimatorParamKind::Bool, "bool"},
+        {AnimatorParamKind::Int, "int"},
+        {AnimatorParamKind::Float, "float"}};
+};
 
 class Animator : public Component {
 public:

@@ -24,7 +24,7 @@ void Register(std::string kind, Reader read);
 const Reader* Find(std::string_view kind);
 
 // Helpers for readers. Reports every key of `entry` that is neither `kind`, `name` nor one of
-// `allowed`; false when there was one.
+// `allowed`, at the key, with the keys the kind takes; false when there was one.
 bool CheckKeys(const DataNode& entry, LoadContext& context, std::initializer_list<std::string_view> allowed);
 
 // Reads entry[key] with the field codec of T; a missing key leaves `out` as it is unless

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/EnumNames.h"
 #include "platform/Graphic.h"
 #include "platform/Picture.h"
 
@@ -32,9 +33,6 @@ private:
     float _fillAmount = 1.0f;
     ImageFillMethod _fillMethod = ImageFillMethod::Horizontal;
 };
-
-template <class E>
-struct EnumNames;
 
 template <>
 struct EnumNames<ImageFillMethod> {

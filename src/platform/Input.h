@@ -1,6 +1,7 @@
 #pragma once
 #include <utility>
 
+#include "platform/EnumNames.h"
 #include "platform/Math.h"
 
 // What the player's fingers and keys did, as sampled at the start of the current frame. Everything
@@ -46,10 +47,7 @@ bool GetKeyDown(Key key);
 bool GetKey(Key key);
 }  // namespace Input
 
-// Key names as data files write them (field codec for enumerations, platform/Reflection.h).
-template <class E>
-struct EnumNames;
-
+// Key names as data files and recordings write them.
 template <>
 struct EnumNames<Key> {
     static constexpr std::pair<Key, const char*> values[] = {

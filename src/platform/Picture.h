@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/EnumNames.h"
 #include "platform/Math.h"
 
 class Material;
@@ -24,9 +25,6 @@ struct Picture {
     std::shared_ptr<Material> look;
     bool silhouette = false;
 };
-
-template <class E>
-struct EnumNames;
 
 template <>
 struct EnumNames<PictureShape> {

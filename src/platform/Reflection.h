@@ -15,6 +15,7 @@
 
 #include "platform/Component.h"
 #include "platform/Data.h"
+#include "platform/EnumNames.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -29,6 +30,9 @@ public:
     virtual ~LoadContext() = default;
     // Reports a problem at `at`; the loader adds file, line, object path and field.
     virtual void Error(const DataNode& at, std::string message) = 0;
+    // Reports a problem with the key that `value` is written under, at the key (a key that the
+    // place does not take).
+    virtual void ErrorAtKey(const DataNode& value, std::string message) = 0;
     // The object at a '/'-separated path from the root of the file being loaded ("." is the object
     // that holds the field); null when the path names nothing.
     virtual SceneObject* ResolveObject(std::string_view path) = 0;
@@ -351,30 +355,20 @@ struct FieldCodec<Rgba> {
     static std::string Show(const Rgba& c) { return FieldParse::ShowFloats({c.r, c.g, c.b, c.a}); }
 };
 
-template <class E>
-struct EnumNames;  // specialise with: static constexpr std::pair<E, const char*> values[] = {...};
-
+// Enumerations are written by the names their EnumNames table gives them.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string TypeName() { return "enumeration"; }
     static bool Load(E& out, const DataNode& n, LoadContext& ctx, const FieldInfo&) {
-        std::string allowed;
-        for (const auto& [value, name] : EnumNames<E>::values) {
-            if (n.IsScalar() && n.scalar == name) {
-                out = value;
-                return true;
-            }
-            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+        if (const std::optional<E> value = n.IsScalar() ? EnumFromName<E>(n.scalar) : std::nullopt) {
+            out = *value;
+            return true;
         }
-        ctx.Error(n, "expected one of " + allowed + ", got " + n.Describe());
+        ctx.Error(n, "expected one of " + EnumNameList<E>() + ", got " + n.Describe());
         return false;
     }
     static void Copy(const E& src, E& dst, const CloneContext&) { dst = src; }
-    static std::string Show(const E& v) {
-        for (const auto& [value, name] : EnumNames<E>::values)
-            if (value == v) return name;
-        return "?";
-    }
+    static std::string Show(const E& v) { return EnumName(v); }
 };
 
 template <class T>

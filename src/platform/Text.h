@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/EnumNames.h"
 #include "platform/Graphic.h"
 #include "platform/Rendering.h"
 
@@ -36,9 +37,6 @@ private:
     TextAlignment _alignment = TextAlignment::Center;
     MaterialPtr _material;
 };
-
-template <class E>
-struct EnumNames;
 
 template <>
 struct EnumNames<TextAlignment> {

@@ -14,18 +14,6 @@ std::mutex& SinkMutex() {
 }
 
 LogCapture* currentCapture = nullptr;
-
-std::string_view Prefix(LogLevel level) {
-    switch (level) {
-        case LogLevel::Error:
-            return "error: ";
-        case LogLevel::Warning:
-            return "warning: ";
-        case LogLevel::Info:
-            break;
-    }
-    return "info: ";
-}
 }  // namespace
 
 LogCapture::LogCapture() {
@@ -68,7 +56,7 @@ void LogCapture::Write(LogLevel level, std::string_view msg) {
         currentCapture->_entries.push_back({level, std::string(msg)});
         return;
     }
-    std::cerr << Prefix(level) << msg << '\n' << std::flush;
+    std::cerr << EnumName(level) << ": " << msg << '\n' << std::flush;
 }
 
 namespace Log {

@@ -7,7 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/EnumNames.h"
+
 enum class LogLevel { Error, Warning, Info };
+
+// As a line on stderr starts: "error: ...".
+template <>
+struct EnumNames<LogLevel> {
+    static constexpr std::pair<LogLevel, const char*> values[] = {
+        {LogLevel::Error, "error"}, {LogLevel::Warning, "warning"}, {LogLevel::Info, "info"}};
+};
 
 struct LogEntry {
     LogLevel level = LogLevel::Info;

@@ -3,22 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/Reflection.h"
 #include "runtime/input/InputFeed.h"
 
 namespace {
-
-const char* KeyName(Key key) {
-    for (const auto& [value, name] : EnumNames<Key>::values)
-        if (value == key) return name;
-    return "None";
-}
-
-std::optional<Key> KeyByName(std::string_view name) {
-    for (const auto& [value, keyName] : EnumNames<Key>::values)
-        if (name == keyName) return value;
-    return std::nullopt;
-}
 
 std::string_view NextWord(std::string_view& text) {
     const size_t start = text.find_first_not_of(' ');
@@ -81,7 +68,7 @@ std::string InputOp::ToText() const {
                    Number(position.y);
         case Kind::KeyDown:
         case Kind::KeyUp:
-            return letter + " " + KeyName(key);
+            return letter + " " + EnumName(key);
         case Kind::Screen:
             return letter + " " + std::to_string(finger) + " " + std::to_string(static_cast<int>(position.x));
     }
@@ -103,7 +90,7 @@ std::optional<InputOp> InputOp::Parse(std::string_view& text) {
             return op;
         case Kind::KeyDown:
         case Kind::KeyUp: {
-            const std::optional<Key> key = KeyByName(NextWord(text));
+            const std::optional<Key> key = EnumFromName<Key>(NextWord(text));
             if (!key) return std::nullopt;
             op.key = *key;
             return op;

@@ -2,28 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Reflection.h"
 #include "runtime/animation/AnimatedProperties.h"
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"
+#include "runtime/data/KnownKeys.h"
 
 namespace {
-struct KindName {
-    AnimatorParamKind kind;
-    const char* name;
-};
-constexpr KindName kKinds[] = {{AnimatorParamKind::Trigger, "trigger"},
-                               {AnimatorParamKind::Bool, "bool"},
-                               {AnimatorParamKind::Int, "int"},
-                               {AnimatorParamKind::Float, "float"}};
-
-const char* NameOf(AnimatorParamKind kind) {
-    for (const KindName& k : kKinds)
-        if (k.kind == kind) return k.name;
-    return "?";
-}
-
 bool Fits(ConditionMode mode, AnimatorParamKind kind) {
     switch (mode) {
         case ConditionMode::Trigger:
@@ -47,20 +34,15 @@ void AnimationDataReader::Error(const DataNode& at, std::string message) {
     _ctx.Error(at, std::move(message));
 }
 
-bool AnimationDataReader::Keys(const DataNode& node, std::initializer_list<const char*> allowed) {
+bool AnimationDataReader::Keys(const DataNode& node, std::string_view place,
+                               std::initializer_list<std::string_view> takes) {
     if (!node.IsMap()) {
         Error(node, "expected a map, got " + node.Describe());
         return false;
     }
-    bool ok = true;
-    for (const auto& [key, value] : node.entries) {
-        const std::string& name = key;  // a lambda may not take a structured binding in every compiler
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) {
-            Error(value, "unknown key '" + DataNode::Excerpt(key) + "'");
-            ok = false;
-        }
-    }
-    return ok;
+    if (KnownKeys::Check(node, place, takes, _ctx)) return true;
+    _failed = true;
+    return false;
 }
 
 const DataNode* AnimationDataReader::Required(const DataNode& map, const char* key) {
@@ -114,7 +96,8 @@ const DataNode* AnimationDataReader::List(const DataNode& map, const char* key) 
 // ---- graphs ----------------------------------------------------------------------------------------
 
 std::shared_ptr<AnimatorGraph> AnimationDataReader::Graph(const DataNode& node) {
-    if (!Keys(node, {"kind", "name", "parameters", "states", "default", "transitions", "clips"}))
+    if (!Keys(node, "in an animator graph",
+              {"kind", "name", "parameters", "states", "default", "transitions", "clips"}))
         return nullptr;
     auto graph = std::make_shared<AnimatorGraph>();
     std::vector<std::shared_ptr<AnimationClip>> clips;
@@ -142,7 +125,7 @@ std::shared_ptr<AnimatorGraph> AnimationDataReader::Graph(const DataNode& node) 
 
 void AnimationDataReader::Parameters(const DataNode& list, AnimatorGraph& graph) {
     for (const DataNode& item : list.items) {
-        if (!Keys(item, {"name", "type", "default"})) continue;
+        if (!Keys(item, "in a parameter", {"name", "type", "default"})) continue;
         const DataNode* name = Required(item, "name");
         const DataNode* type = Required(item, "type");
         std::string paramName;
@@ -151,34 +134,34 @@ void AnimationDataReader::Parameters(const DataNode& list, AnimatorGraph& graph)
             Error(*name, "parameter '" + paramName + "' is declared twice");
             continue;
         }
-        const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& k) {
-            return type->IsScalar() && type->scalar == k.name;
-        });
-        if (kind == std::end(kKinds)) {
-            Error(*type, "expected one of trigger, bool, int, float, got " + type->Describe());
+        const std::optional<AnimatorParamKind> kind =
+            type->IsScalar() ? EnumFromName<AnimatorParamKind>(type->scalar) : std::nullopt;
+        if (!kind) {
+            Error(*type,
+                  "expected one of " + EnumNameList<AnimatorParamKind>() + ", got " + type->Describe());
             continue;
         }
         float value = 0.0f;
         if (const DataNode* def = item.Find("default")) {
             bool flag = false;
-            if (kind->kind == AnimatorParamKind::Bool) {
+            if (*kind == AnimatorParamKind::Bool) {
                 if (!Flag(*def, flag)) continue;
                 value = flag ? 1.0f : 0.0f;
-            } else if (kind->kind == AnimatorParamKind::Trigger) {
+            } else if (*kind == AnimatorParamKind::Trigger) {
                 Error(*def, "a trigger has no default");
                 continue;
             } else if (!Number(*def, value)) {
                 continue;
-            } else if (kind->kind == AnimatorParamKind::Int && value != std::floor(value)) {
+            } else if (*kind == AnimatorParamKind::Int && value != std::floor(value)) {
                 Error(*def, "expected an integer, got " + def->Describe());
                 continue;
-            } else if (kind->kind == AnimatorParamKind::Int && !FieldParse::FitsIn<int>(value)) {
+            } else if (*kind == AnimatorParamKind::Int && !FieldParse::FitsIn<int>(value)) {
                 Error(*def, "value " + DataNode::Excerpt(def->scalar) + " is out of range for an integer (" +
                                 FieldParse::RangeOf<int>() + ")");
                 continue;
             }
         }
-        graph.AddParameter(paramName, kind->kind, value);
+        graph.AddParameter(paramName, *kind, value);
     }
 }
 
@@ -186,7 +169,7 @@ void AnimationDataReader::States(const DataNode& list,
                                  const std::vector<std::shared_ptr<AnimationClip>>& clips,
                                  AnimatorGraph& graph) {
     for (const DataNode& item : list.items) {
-        if (!Keys(item, {"name", "clip", "speed"})) continue;
+        if (!Keys(item, "in a state", {"name", "clip", "speed"})) continue;
         const DataNode* name = Required(item, "name");
         std::string stateName;
         if (!name || !Text(*name, stateName)) continue;
@@ -215,7 +198,7 @@ void AnimationDataReader::States(const DataNode& list,
 }
 
 void AnimationDataReader::Transition(const DataNode& node, AnimatorGraph& graph) {
-    if (!Keys(node, {"from", "to", "when", "exitTime", "canTransitionToSelf"})) return;
+    if (!Keys(node, "in a transition", {"from", "to", "when", "exitTime", "canTransitionToSelf"})) return;
     const DataNode* from = Required(node, "from");
     const DataNode* to = Required(node, "to");
     std::string fromName, toName;
@@ -237,7 +220,7 @@ void AnimationDataReader::Transition(const DataNode& node, AnimatorGraph& graph)
 
 void AnimationDataReader::Condition(const DataNode& node, const AnimatorGraph& graph,
                                     AnimatorTransition& transition) {
-    if (!Keys(node, {"param", "is", "equals", "notEquals", "greater", "less"})) return;
+    if (!Keys(node, "in a condition", {"param", "is", "equals", "notEquals", "greater", "less"})) return;
     const DataNode* param = Required(node, "param");
     std::string name;
     if (!param || !Text(*param, name)) return;
@@ -251,31 +234,29 @@ void AnimationDataReader::Condition(const DataNode& node, const AnimatorGraph& g
         return;
     }
     const auto& [test, value] = node.entries[0].first == "param" ? node.entries[1] : node.entries[0];
-    ConditionMode mode = ConditionMode::Trigger;
     float threshold = 0.0f;
-    if (test == "is") {
-        if (!value.IsScalar() ||
-            (value.scalar != "trigger" && value.scalar != "true" && value.scalar != "false")) {
-            Error(value, "expected trigger, true or false, got " + value.Describe());
-            return;
-        }
-        mode = value.scalar == "trigger" ? ConditionMode::Trigger
-               : value.scalar == "true"  ? ConditionMode::True
-                                         : ConditionMode::False;
-    } else {
+    // The keys are checked: a test other than `is` is a comparison's name.
+    const std::optional<ConditionMode> found = test != "is"       ? EnumFromName<ConditionMode>(test)
+                                               : value.IsScalar() ? EnumFromName<ConditionMode>(value.scalar)
+                                                                  : std::nullopt;
+    const bool isTest = found && (*found == ConditionMode::Trigger || *found == ConditionMode::True ||
+                                  *found == ConditionMode::False);
+    if (!found || (test == "is") != isTest) {
+        Error(value, "expected trigger, true or false, got " + value.Describe());
+        return;
+    }
+    const ConditionMode mode = *found;
+    if (!isTest) {
         if (!Number(value, threshold)) return;
-        if ((test == "equals" || test == "notEquals") && threshold != std::floor(threshold)) {
+        if ((mode == ConditionMode::Equals || mode == ConditionMode::NotEquals) &&
+            threshold != std::floor(threshold)) {
             Error(value, "expected an integer, got " + value.Describe());
             return;
         }
-        mode = test == "equals"      ? ConditionMode::Equals
-               : test == "notEquals" ? ConditionMode::NotEquals
-               : test == "greater"   ? ConditionMode::Greater
-                                     : ConditionMode::Less;
     }
     if (!Fits(mode, declared->kind)) {
-        Error(node,
-              "'" + test + "' does not apply to the " + NameOf(declared->kind) + " parameter '" + name + "'");
+        Error(node, "'" + test + "' does not apply to the " + EnumName(declared->kind) + " parameter '" +
+                        name + "'");
         return;
     }
     transition.When(name, mode, threshold);
@@ -284,7 +265,8 @@ void AnimationDataReader::Condition(const DataNode& node, const AnimatorGraph& g
 // ---- clips -----------------------------------------------------------------------------------------
 
 std::shared_ptr<AnimationClip> AnimationDataReader::Clip(const DataNode& node) {
-    if (!Keys(node, {"kind", "name", "length", "loop", "tracks", "events"})) return nullptr;
+    if (!Keys(node, "in an animation clip", {"kind", "name", "length", "loop", "tracks", "events"}))
+        return nullptr;
     std::string name;
     if (const DataNode* n = node.Find("name"); n && !Text(*n, name)) return nullptr;
     auto clip = std::make_shared<AnimationClip>(name);
@@ -299,7 +281,7 @@ std::shared_ptr<AnimationClip> AnimationDataReader::Clip(const DataNode& node) {
 }
 
 void AnimationDataReader::Track(const DataNode& node, AnimationClip& clip) {
-    if (!Keys(node, {"path", "property", "keys"})) return;
+    if (!Keys(node, "in a track", {"path", "property", "keys"})) return;
     std::string path, property;
     if (const DataNode* p = node.Find("path"); p && !p->IsNull() && !Text(*p, path)) return;
     const DataNode* prop = Required(node, "property");
@@ -335,7 +317,7 @@ void AnimationDataReader::Track(const DataNode& node, AnimationClip& clip) {
 
 void AnimationDataReader::Events(const DataNode& list, AnimationClip& clip) {
     for (const DataNode& item : list.items) {
-        if (!Keys(item, {"time", "method"})) continue;
+        if (!Keys(item, "in an event", {"time", "method"})) continue;
         const DataNode* time = Required(item, "time");
         const DataNode* method = Required(item, "method");
         float t = 0.0f;

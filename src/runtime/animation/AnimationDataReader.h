@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AnimationClip;
@@ -23,7 +24,8 @@ public:
     bool Failed() const { return _failed; }
 
 private:
-    bool Keys(const DataNode& node, std::initializer_list<const char*> allowed);
+    // A map whose keys are all ones `place` takes ("in a state").
+    bool Keys(const DataNode& node, std::string_view place, std::initializer_list<std::string_view> takes);
     const DataNode* Required(const DataNode& map, const char* key);
     bool Text(const DataNode& node, std::string& out);
     bool Number(const DataNode& node, float& out);

@@ -10,22 +10,6 @@
 
 REGISTER_COMPONENT(Animator);
 
-namespace {
-const char* KindName(AnimatorParamKind kind) {
-    switch (kind) {
-        case AnimatorParamKind::Trigger:
-            return "trigger";
-        case AnimatorParamKind::Bool:
-            return "bool";
-        case AnimatorParamKind::Int:
-            return "int";
-        case AnimatorParamKind::Float:
-            return "float";
-    }
-    return "?";
-}
-}  // namespace
-
 Animator::Animator() {
     AnimatorSystem::Register(this);
 }
@@ -69,7 +53,7 @@ Animator::Param* Animator::Writable(int id, AnimatorParamKind kind) {
     const AnimatorParameter* declared = _graph ? _graph->FindParameter(id) : nullptr;
     const std::string name = declared ? "'" + declared->name + "'" : std::to_string(id);
     Log::Warning("animator on '" + GetSceneObject().Path() + "': parameter " + name + " is a " +
-                 KindName(p->kind) + ", not a " + KindName(kind));
+                 EnumName(p->kind) + ", not a " + EnumName(kind));
     return nullptr;
 }
 

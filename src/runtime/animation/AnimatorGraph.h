@@ -24,6 +24,16 @@ enum class ConditionMode {
     Less,       // int or float < threshold
 };
 
+// As graphs write a condition: `is: trigger`, `is: true`, `is: false`, or the comparison as the
+// key, `greater: 0.5`.
+template <>
+struct EnumNames<ConditionMode> {
+    using M = ConditionMode;
+    static constexpr std::pair<M, const char*> values[] = {
+        {M::Trigger, "trigger"},     {M::True, "true"},       {M::False, "false"}, {M::Equals, "equals"},
+        {M::NotEquals, "notEquals"}, {M::Greater, "greater"}, {M::Less, "less"}};
+};
+
 struct AnimatorCondition {
     std::string param;
     int id = 0;

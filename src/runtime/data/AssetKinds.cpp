@@ -1,6 +1,9 @@
 #include "runtime/data/AssetKinds.h"
 
 #include <map>
+#include <vector>
+
+#include "runtime/data/KnownKeys.h"
 
 namespace {
 std::map<std::string, AssetKinds::Reader, std::less<>>& Readers() {
@@ -20,16 +23,9 @@ const AssetKinds::Reader* AssetKinds::Find(std::string_view kind) {
 
 bool AssetKinds::CheckKeys(const DataNode& entry, LoadContext& context,
                            std::initializer_list<std::string_view> allowed) {
-    bool ok = true;
-    for (const auto& [key, value] : entry.entries) {
-        if (key == "kind" || key == "name") continue;
-        bool known = false;
-        for (std::string_view a : allowed) known = known || a == key;
-        if (known) continue;
-        std::string list = "kind, name";
-        for (std::string_view a : allowed) list += ", " + std::string(a);
-        context.Error(value, "unknown key '" + key + "' (this kind takes: " + list + ")");
-        ok = false;
-    }
-    return ok;
+    std::vector<std::string_view> takes = {"kind", "name"};
+    takes.insert(takes.end(), allowed.begin(), allowed.end());
+    const DataNode* kind = entry.Find("kind");
+    const std::string place = "in an asset of kind " + (kind && kind->IsScalar() ? kind->scalar : "?");
+    return KnownKeys::Check(entry, place, takes, context);
 }

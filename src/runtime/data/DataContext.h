@@ -33,9 +33,6 @@ public:
     // The path that an object named `name` will have under `parent` (null for a root).
     std::string PathFor(const Transform* parent, std::string_view name) const;
 
-    // At the key that `value` is written under (or at `value` when it has none); the key is the
-    // error's field unless a field is set.
-    void ErrorAtKey(const DataNode& value, std::string message);
     size_t ErrorCount() const { return _errorCount; }
     std::vector<LoadError>& Errors() { return _errors; }
     DataLibrary& Library() { return _library; }
@@ -45,6 +42,9 @@ public:
     static SceneObject* Below(SceneObject& from, std::string_view path);
 
     void Error(const DataNode& at, std::string message) override;
+    // At the key that `value` is written under (or at `value` when it has none); the key is the
+    // error's field unless a field is set.
+    void ErrorAtKey(const DataNode& value, std::string message) override;
     SceneObject* ResolveObject(std::string_view path) override;
     SceneObject* FindTemplate(std::string_view name) override;
     std::shared_ptr<void> FindAsset(std::string_view kind, std::string_view name) override;

@@ -6,6 +6,7 @@
 #include "platform/Scenes.h"
 #include "runtime/ObjectWorld.h"
 #include "runtime/data/DataLibrary.h"
+#include "runtime/data/KnownKeys.h"
 #include "runtime/data/ObjectTreeBuilder.h"
 #include "runtime/data/ParsedFile.h"
 
@@ -51,25 +52,13 @@ void FileBuilder::Discard() {
         if (!root->IsDestroyed()) ObjectWorld::Current().DestroyNow(*root);
 }
 
-void FileBuilder::CheckTopKeys(const DataNode& root, std::initializer_list<std::string_view> allowed) {
-    std::string list;
-    for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    for (const auto& [key, value] : root.entries) {
-        bool known = false;
-        for (std::string_view a : allowed) known = known || a == key;
-        if (!known)
-            _context.ErrorAtKey(value,
-                                "unknown key '" + key + "' at the top of the file (it takes: " + list + ")");
-    }
-}
-
 bool FileBuilder::BuildScene(Scene& into) {
     const DataNode& root = _file.Root();
     if (!root.IsMap()) {
         _context.Error(root, "a scene file is a map with 'scene', 'index' and 'objects'");
         return false;
     }
-    CheckTopKeys(root, {"scene", "index", "objects"});
+    KnownKeys::Check(root, "at the top of the file", {"scene", "index", "objects"}, _context);
     std::string sceneName = into.Name();
     if (const DataNode* name = root.Find("scene")) {
         if (name->IsScalar() && !name->scalar.empty())
@@ -106,7 +95,7 @@ bool FileBuilder::BuildScene(Scene& into) {
 
 SceneObject* FileBuilder::BuildTemplate(const std::string& name) {
     const DataNode& root = _file.Root();
-    CheckTopKeys(root, {"template", "object"});
+    KnownKeys::Check(root, "at the top of the file", {"template", "object"}, _context);
     const DataNode* entry = root.Find("object");
     _context.SetPlace(name);
     if (!entry || !entry->IsMap()) {

@@ -1,7 +1,5 @@
 #pragma once
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runtime/data/DataContext.h"
@@ -29,7 +27,6 @@ public:
     static bool ReadSceneIndex(const DataNode& node, LoadContext& context, int& out);
 
 private:
-    void CheckTopKeys(const DataNode& root, std::initializer_list<std::string_view> allowed);
     bool Failed() const;
     void Discard();
 

@@ -1,6 +1,5 @@
 #include "runtime/data/ObjectTreeBuilder.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,26 +9,14 @@
 #include "platform/World.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/data/DataLibrary.h"
+#include "runtime/data/KnownKeys.h"
 
 namespace {
-using Keys = std::span<const std::string_view>;
 constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
                                             "rotation", "scale", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"template", "name",     "tag",   "active",
                                               "position", "rotation", "scale", "overrides"};
 constexpr std::string_view kOverrideKeys[] = {"object", "component", "fields"};
-
-bool Contains(Keys keys, std::string_view key) {
-    for (std::string_view k : keys)
-        if (k == key) return true;
-    return false;
-}
-
-std::string Join(Keys keys) {
-    std::string text;
-    for (std::string_view k : keys) text += (text.empty() ? "" : ", ") + std::string(k);
-    return text;
-}
 
 std::string FieldList(const TypeInfo& info) {
     if (info.fields.empty()) return "(" + info.name + " has no fields)";
@@ -101,12 +88,10 @@ void ObjectTreeBuilder::BuildOnto(SceneObject& object, const DataNode& entry) {
 }
 
 void ObjectTreeBuilder::CheckEntryKeys(const DataNode& entry, bool instance) {
-    const Keys allowed = instance ? Keys(kInstanceKeys) : Keys(kObjectKeys);
-    const std::string what = instance ? "a template instance" : "an object entry";
-    for (const auto& [key, value] : entry.entries)
-        if (!Contains(allowed, key))
-            _context.ErrorAtKey(
-                value, "unknown key '" + key + "' in " + what + " (it takes: " + Join(allowed) + ")");
+    if (instance)
+        KnownKeys::Check(entry, "in a template instance", kInstanceKeys, _context);
+    else
+        KnownKeys::Check(entry, "in an object entry", kObjectKeys, _context);
 }
 
 SceneObject* ObjectTreeBuilder::BuildInstance(const DataNode& entry, Transform* parent) {
@@ -247,10 +232,7 @@ void ObjectTreeBuilder::ApplyOverride(SceneObject& instance, const DataNode& ent
                        "expected {object: path, component: Type, fields: {...}}, got " + entry.Describe());
         return;
     }
-    for (const auto& [key, value] : entry.entries)
-        if (!Contains(kOverrideKeys, key))
-            _context.ErrorAtKey(
-                value, "unknown key '" + key + "' in an override (it takes: " + Join(kOverrideKeys) + ")");
+    KnownKeys::Check(entry, "in an override", kOverrideKeys, _context);
     const DataNode* path = entry.Find("object");
     const std::string where = path && path->IsScalar() ? path->scalar : ".";
     SceneObject* target = DataContext::Below(instance, where);

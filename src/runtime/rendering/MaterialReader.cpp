@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/AssetKinds.h"
 #include "platform/Rendering.h"
 
 namespace {
@@ -91,7 +92,7 @@ std::shared_ptr<Material> MaterialReader::FromData(const DataNode& node, LoadCon
                                 {"vectors", ReadVector},
                                 {"textures", ReadTexture}};
     auto material = std::make_shared<Material>();
-    bool ok = true;
+    bool ok = AssetKinds::CheckKeys(node, ctx, {"shader", "floats", "ints", "colors", "vectors", "textures"});
     for (const auto& [key, value] : node.entries) {
         if (key == "kind") continue;
         if (key == "shader" || key == "name") {
@@ -108,11 +109,7 @@ std::shared_ptr<Material> MaterialReader::FromData(const DataNode& node, LoadCon
         const Section* section = nullptr;
         for (const Section& s : sections)
             if (key == s.key) section = &s;
-        if (!section) {
-            ctx.Error(value, "unknown key '" + key + "'");
-            ok = false;
-            continue;
-        }
+        if (!section) continue;  // reported with the keys
         ok = ReadSection(value, section->read, *material, ctx) && ok;
     }
     return ok ? material : nullptr;

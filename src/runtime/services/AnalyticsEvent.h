@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Analytics.h"
+#include "platform/EnumNames.h"
 
 struct AnalyticsEvent {
     enum class Kind { Initialize, StartPlay, Progression, Design };
@@ -21,4 +22,21 @@ struct AnalyticsEvent {
     // One line of analytics.jsonl, without the newline, e.g.
     // {"time":3.5,"event":"progression","status":"fail","levels":["Level_7","Killed",""]}
     std::string ToJson() const;
+};
+
+// The names analytics.jsonl writes.
+template <>
+struct EnumNames<AnalyticsEvent::Kind> {
+    using K = AnalyticsEvent::Kind;
+    static constexpr std::pair<K, const char*> values[] = {{K::Initialize, "initialize"},
+                                                           {K::StartPlay, "start_play"},
+                                                           {K::Progression, "progression"},
+                                                           {K::Design, "design"}};
+};
+
+template <>
+struct EnumNames<ProgressionStatus> {
+    using S = ProgressionStatus;
+    static constexpr std::pair<S, const char*> values[] = {
+        {S::Undefined, "undefined"}, {S::Start, "start"}, {S::Complete, "complete"}, {S::Fail, "fail"}};
 };

@@ -87,8 +87,7 @@ std::vector<std::string> FlowWorld::Analytics() {
             continue;
         }
         if (e.kind != AnalyticsEvent::Kind::Progression) continue;
-        static const char* const names[] = {"undefined", "start", "complete", "fail"};
-        std::string line = std::string(names[static_cast<int>(e.status)]) + " ";
+        std::string line = std::string(EnumName(e.status)) + " ";
         for (size_t i = 0; i < e.levels.size(); ++i) line += (i ? "/" : "") + e.levels[i];
         lines.push_back(line);
     }
