@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TutorialWorld.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
 #include "game/food/FightArea.h"
@@ -14,23 +15,8 @@
 #include "game/tutorial/MainTutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Transform.h"
-#include "runtime/services/AnalyticsSink.h"
-#include "support/FoodArena.h"
 
 namespace {
-
-using TS = MainTutorialManager::TutorialState;
-
-constexpr const char* kLabel = R"(template: TutLabel
-object:
-  components:
-    - type: CharacterUI
-      _sugarRushTutorialObj: ./RushHint
-      _ramTutorialObj: ./RamHint
-  children:
-    - name: RushHint
-    - name: RamHint
-)";
 
 // The tutorial's own pieces; `tutorialFields` replaces the lists of foods, characters and walls.
 std::string TutorialObjects(const std::string& tutorialFields) {
@@ -71,16 +57,6 @@ std::string TutorialObjects(const std::string& tutorialFields) {
       - {name: ThirdB}
   - {name: TutorialGround, active: false}
   - {name: ClosingWall}
-  - name: RushZone
-    position: [30, 1, 0]
-    components:
-      - {type: BoxCollider, isTrigger: true, size: [2, 2, 2]}
-      - {type: ObjectTrigger, _validTags: [Player]}
-  - name: LastZone
-    position: [40, 1, 0]
-    components:
-      - {type: BoxCollider, isTrigger: true, size: [2, 2, 2]}
-      - {type: ObjectTrigger, _validTags: [Player]}
   - name: Arena
     position: [0, 0, -30]
     components:
@@ -90,24 +66,10 @@ std::string TutorialObjects(const std::string& tutorialFields) {
     children:
       - name: Floor
         components: [{type: BoxCollider, size: [10, 1, 10], layer: Ground}]
-  - name: Tutorial
-    components:
-      - type: MainTutorialManager
-        _view: UI/TutView
-        _fightArea: Arena
-        _secondPartIntroWall: TutorialRoot/W1
-        _sugarRushIntroWall: TutorialRoot/W2
-        _sugarRushWallBeforeEnemy: TutorialRoot/WBeforeGiants
-        _mainGameIntroWall: TutorialRoot/W3
-        _sugarRushStartTrigger: RushZone
-        _mainGameStartTrigger: LastZone
-        _groundToDestroyInTheEnd: TutorialGround
-        _wallToEnableInTheEnd: ClosingWall
-        _tutorialObjectsRoot: TutorialRoot
-        _playerStartPosTr: Start
 )";
-    y += tutorialFields;
-    return y;
+    y += TutorialWorld::ZoneEntry("RushZone", {30, 1, 0}, {2, 2, 2});
+    y += TutorialWorld::ZoneEntry("LastZone", {40, 1, 0}, {2, 2, 2});
+    return y + TutorialWorld::ManagerEntry("UI/TutView", tutorialFields);
 }
 
 constexpr const char* kAllLessons = R"(        _foodsToEat: [T1, T2]
@@ -116,13 +78,13 @@ constexpr const char* kAllLessons = R"(        _foodsToEat: [T1, T2]
         _charsToKillInSugarRush: [G1]
 )";
 
-class Tutorial : public FoodArenaTest {
+class Tutorial : public TutorialWorld {
 protected:
     // `drop` names fields of the tutorial's wiring to leave out.
     void Setup(const std::string& tutorialFields = kAllLessons, const std::vector<std::string>& drop = {}) {
         AddFoodTemplates();
-        AddTemplate(kLabel);
-        const std::string labelled = "        _charUIPrefab: {template: TutLabel}\n";
+        AddLabelTemplate();
+        const std::string labelled = Labelled();
         std::string objects = TutorialObjects(tutorialFields);
         for (const std::string& field : drop) {
             const size_t at = objects.find(field + ":");
@@ -156,20 +118,6 @@ protected:
     }
     bool Shown(const char* name) { return Object(name)->ActiveSelf(); }
     AICharacter* Opponent(const char* name) { return Find<AICharacter>(name); }
-    int DesignEvents(const char* id) {
-        int n = 0;
-        for (const AnalyticsEvent& e : host.System<AnalyticsSink>()->Events())
-            n += e.kind == AnalyticsEvent::Kind::Design && e.id == id;
-        return n;
-    }
-    // Frames of `dt` until the state is `state`; answers the frames it took (-1: never).
-    int FramesUntil(TS state, float dt = 0.1f, int limit = 200) {
-        for (int i = 0; i <= limit; ++i) {
-            if (tutorial->State() == state) return i;
-            host.Frame(dt);
-        }
-        return -1;
-    }
     void Touch(const char* zone) {
         player->GetTransform().SetPosition(Object(zone)->GetTransform().Position() - Vec3{0, 1, 0});
         host.PhysicsFrames(2);

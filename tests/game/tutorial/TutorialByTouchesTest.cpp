@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TutorialWorld.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
@@ -20,13 +21,9 @@
 #include "platform/Store.h"
 #include "runtime/RandomSource.h"
 #include "runtime/input/InputFeed.h"
-#include "runtime/services/AnalyticsSink.h"
-#include "support/FoodArena.h"
 #include "support/TempStore.h"
 
 namespace {
-
-using TS = MainTutorialManager::TutorialState;
 
 constexpr const char* kMain = R"(scene: TestMain
 index: 0
@@ -46,17 +43,6 @@ objects:
       - {name: Level1, components: [{type: LevelLoadInfo, GroundMaterialIndex: 0, WallsMaterialIndex: 0, LevelDifficulty: 1}]}
 )";
 
-constexpr const char* kLabel = R"(template: TouchLabel
-object:
-  components:
-    - type: CharacterUI
-      _sugarRushTutorialObj: ./RushHint
-      _ramTutorialObj: ./RamHint
-  children:
-    - name: RushHint
-    - name: RamHint
-)";
-
 // A corridor 10 wide along +x in four sections, each closed by a wall that sinks:
 //   x 0..9 the first food | 9..20 two opponents to ram | 20..40 the sugar-rush zone, its food,
 //   a wall and the giant | 40..60 the last zone. The real level's arena lies south of it.
@@ -70,7 +56,7 @@ std::string Box(const std::string& name, Vec3 p, Vec3 size, const std::string& e
     return text;
 }
 
-class TutorialByTouches : public FoodArenaTest {
+class TutorialByTouches : public TutorialWorld {
 protected:
     std::string TutorialScene() {
         const std::string wallLook = ", {type: ObjectCollision, _validTags: [Player, Opponent]}";
@@ -109,7 +95,7 @@ protected:
                   - {type: RectTransform, anchorMin: [1, 1], anchorMax: [1, 1], pivot: [1, 1], sizeDelta: [200, 100]}
                   - type: Image
                   - type: Button
-  - {name: StartPos, position: [0, 0, 0]}
+  - {name: Start, position: [0, 0, 0]}
   - name: Corridor
     components: [{type: NavMeshSurface}]
     children:
@@ -123,42 +109,17 @@ protected:
         objects += "  - name: TutorialRoot\n    active: false\n    children:\n";
         objects += Box("W1", {9, 1, 0}, {1, 2, 10}, wallLook);
         objects += Box("W2", {20, 1, 0}, {1, 2, 10}, wallLook);
-        objects += Box("WGiant", {33, 1, 0}, {1, 2, 10}, wallLook);
+        objects += Box("WBeforeGiants", {33, 1, 0}, {1, 2, 10}, wallLook);
         objects += Box("W3", {40, 1, 0}, {1, 2, 10}, wallLook);
         objects += Box("Third", {60.5f, 1, 0}, {1, 2, 8}, wallLook);
-        objects += R"(  - name: GroundEnd
-    active: false
-  - name: ClosingWall
-  - name: RushZone
-    position: [23, 1, 0]
-    components:
-      - {type: BoxCollider, isTrigger: true, size: [2, 2, 10]}
-      - {type: ObjectTrigger, _validTags: [Player]}
-  - name: LastZone
-    position: [46, 1, 0]
-    components:
-      - {type: BoxCollider, isTrigger: true, size: [2, 2, 10]}
-      - {type: ObjectTrigger, _validTags: [Player]}
-  - name: Tutorial
-    components:
-      - type: MainTutorialManager
-        _view: Canvas/TutView
-        _fightArea: Arena
-        _foodsToEat: [T1, T2]
-        _secondPartIntroWall: TutorialRoot/W1
-        _sugarRushIntroWall: TutorialRoot/W2
-        _sugarRushWallBeforeEnemy: TutorialRoot/WGiant
-        _mainGameIntroWall: TutorialRoot/W3
-        _sugarRushStartTrigger: RushZone
-        _mainGameStartTrigger: LastZone
+        objects += "  - name: TutorialGround\n    active: false\n  - name: ClosingWall\n";
+        objects += ZoneEntry("RushZone", {23, 1, 0}, {2, 2, 10});
+        objects += ZoneEntry("LastZone", {46, 1, 0}, {2, 2, 10});
+        objects += ManagerEntry("Canvas/TutView", R"(        _foodsToEat: [T1, T2]
         _thirdPartWalls: [TutorialRoot/Third]
         _charsToKill: [R1, R2]
         _charsToKillInSugarRush: [G1]
-        _groundToDestroyInTheEnd: GroundEnd
-        _wallToEnableInTheEnd: ClosingWall
-        _tutorialObjectsRoot: TutorialRoot
-        _playerStartPosTr: StartPos
-)";
+)");
         objects += FightAreaEntry("Arena", {28, 0, -30}, {30, 1, 30}, {{0, 0.5f, 0}, {5, 0.5f, 5}},
                                   "        _initialFoodCount: 2\n");
         const std::string tutorialFood = "_isTutorialFood: true";
@@ -166,7 +127,7 @@ protected:
         objects += FoodEntry("Melon", "T2", {6, 0.5f, 1}, tutorialFood);
         objects += FoodEntry("Melon", "S1", {27, 0.5f, 0}, tutorialFood);
         objects += FoodEntry("Melon", "S2", {30, 0.5f, 0}, tutorialFood);
-        const std::string labelled = "        _charUIPrefab: {template: TouchLabel}\n";
+        const std::string labelled = Labelled();
         objects += CharacterEntry("Player", "PlayerCharacter", {-2, 0, 0},
                                   labelled +
                                       "        _showUI: true\n        _sugarRushProcessMinFat: 0\n"
@@ -196,7 +157,7 @@ protected:
         std::vector<LoadError> errors;
         ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors)) << ListErrors(errors);
         AddFoodTemplates();
-        AddTemplate(kLabel);
+        AddLabelTemplate();
         const std::string tutorial = TutorialScene();
         host.Scenes().Register(0, "TestMain", [this](Scene& s) { BuildInto(kMain, s); });
         host.Scenes().Register(1, "TestTutorial", [this, tutorial](Scene& s) { BuildInto(tutorial, s); });
@@ -233,17 +194,7 @@ protected:
         return Steer([&] { return target ? target->GetTransform().Position() : PlayerPos(); },
                      [&] { return !target || target->IsDead(); });
     }
-    TS State() const { return MainTutorialManager::Instance()->State(); }
-    bool WaitFor(TS state, int limit = 400) {
-        for (int i = 0; i < limit && State() != state; ++i) host.Frame(0.02f);
-        return State() == state;
-    }
-    int DesignEvents(const char* id) {
-        int n = 0;
-        for (const AnalyticsEvent& e : host.System<AnalyticsSink>()->Events())
-            n += e.kind == AnalyticsEvent::Kind::Design && e.id == id;
-        return n;
-    }
+    bool WaitFor(TS state) { return FramesUntil(state, 0.02f, 400) >= 0; }
 
     TempStore store;
 };
