@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "LoaderFixture.h"
+#include "data/LoaderFixture.h"
 #include "platform/Assets.h"
 #include "runtime/data/DataLibrary.h"
 #include "runtime/data/ParsedFile.h"
