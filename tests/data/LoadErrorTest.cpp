@@ -32,7 +32,7 @@ const BadFile kBadFiles[] = {
      "data/scenes/Level.yaml:5:9: Level/Player: ", "a component entry starts with 'type: ClassName'"},
     {"UnknownField", FileKind::Scene,
      "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        cuont: 3\n",
-     "data/scenes/Level.yaml:6:9: Level/Player [TestPart.cuont]: ", "unknown field 'cuont' (TestPart has: label, count,"},
+     "data/scenes/Level.yaml:6:9: Level/Player [TestPart.cuont]: ", "unknown key 'cuont' in a component of type TestPart (it takes: type, label, count,"},
     {"WrongType", FileKind::Scene,
      "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPart\n        count: three\n",
      "data/scenes/Level.yaml:6:16: Level/Player [TestPart.count]: ", "expected integer, got 'three'"},
@@ -98,7 +98,8 @@ const BadFile kBadFiles[] = {
      "data/scenes/Level.yaml:5:32: Level/Box [TestAnchor]: ", "'Box' has no component 'TestAnchor'"},
     {"OverrideOfAnUnknownField", FileKind::Scene,
      "scene: Level\nobjects:\n  - template: Box\n    overrides:\n      - {object: ., component: TestPart, fields: {cuont: 1}}\n",
-     "data/scenes/Level.yaml:5:51: Level/Box [TestPart.cuont]: ", "unknown field 'cuont'"},
+     "data/scenes/Level.yaml:5:51: Level/Box [TestPart.cuont]: ",
+     "unknown key 'cuont' in a component of type TestPart (it takes: type, label, count,"},
     {"OverrideOfAChildWithAWrongValue", FileKind::Scene,
      "scene: Level\nobjects:\n  - template: Box\n    name: Box (2)\n    overrides:\n"
      "      - object: Lid\n        component: TestPart\n        fields:\n          count: many\n",

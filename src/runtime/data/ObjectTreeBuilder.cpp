@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
@@ -17,13 +18,6 @@ constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "
 constexpr std::string_view kInstanceKeys[] = {"template", "name",     "tag",   "active",
                                               "position", "rotation", "scale", "overrides"};
 constexpr std::string_view kOverrideKeys[] = {"object", "component", "fields"};
-
-std::string FieldList(const TypeInfo& info) {
-    if (info.fields.empty()) return "(" + info.name + " has no fields)";
-    std::string text;
-    for (const FieldInfo& f : info.fields) text += (text.empty() ? "" : ", ") + f.name;
-    return "(" + info.name + " has: " + text + ")";
-}
 
 const std::string* NameOf(const DataNode& entry) {
     const DataNode* name = entry.Find("name");
@@ -208,7 +202,9 @@ void ObjectTreeBuilder::ApplyFields(SceneObject& holder, Component& component, c
         _context.SetPlace(&holder, info.name, key);
         const FieldInfo* field = info.FindField(key);
         if (!field) {
-            _context.ErrorAtKey(value, "unknown field '" + key + "' " + FieldList(info));
+            std::vector<std::string_view> takes = {"type"};
+            for (const FieldInfo& f : info.fields) takes.push_back(f.name);
+            _context.ErrorAtKey(value, KnownKeys::Unknown(key, "in a component of type " + info.name, takes));
             continue;
         }
         field->load(component, value, _context, *field);
