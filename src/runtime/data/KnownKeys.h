@@ -8,9 +8,10 @@ struct DataNode;
 class LoadContext;
 
 // The one check of the keys a map in a data file may hold. Every other key is reported at the
-// key itself, in one form that names the key, the place and what the place takes:
-//   data/assets/Skins.yaml:5:5: TestSkin Red [shiny]: unknown key 'shiny' in a TestSkin asset (it takes: ...)
-// (the loader adds the file, line and column).
+// key itself, in one form that names the key, the place and what the place takes; the loader adds
+// the file, line, column and object:
+//   data/assets/Skins.yaml:5:5: Skin Red [shiny]: unknown key 'shiny' in an asset of kind Skin
+//   (it takes: kind, name, colour)
 namespace KnownKeys {
 using Keys = std::span<const std::string_view>;
 

@@ -123,7 +123,11 @@ TEST_F(AnimationDataTest, MistakesInAGraphAreReportedWhereTheyAre) {
          "        tracks: [{property: localScale, keys: [[0, 1, 1]]}]\n",
          7, "a 'localScale' key is [time, 3 values]"},
         {"no states", "    parameters: []\n", 0, "a graph needs at least one state"},
-        {"unknown key", "    states: [{name: Idle}]\n    entry: Idle\n", 5, "unknown key 'entry'"},
+        {"unknown key", "    states: [{name: Idle}]\n    entry: Idle\n", 5,
+         "unknown key 'entry' in an animator graph (it takes: kind, name, parameters, states, default, "
+         "transitions, clips)"},
+        {"unknown key of a state", "    states:\n      - name: Idle\n        speeed: 2\n", 6,
+         "unknown key 'speeed' in a state (it takes: name, clip, speed)"},
         {"state named twice", "    states: [{name: Idle}, {name: Idle}]\n", 4, "state name 'Idle' is taken"},
         {"int default no int holds",
          "    parameters: [{name: Lives, type: int, default: 2147483648}]\n    states: [{name: Idle}]\n", 4,

@@ -116,7 +116,9 @@ TEST_F(MaterialData, MistakesAreReportedWhereTheyAre) {
         {"    colors: {_Tint: [1, 0]}\n", 4, "expected a colour"},
         {"    vectors: {_HitPosition: [1, 2, 3]}\n", 4, "expected [x, y, z, w]"},
         {"    floats: {_R: 1}\n    ints: {_R: 2}\n", 5, "parameter '_R' is given twice"},
-        {"    shade: Character\n", 4, "unknown key 'shade'"},
+        {"    shade: Character\n", 4,
+         "unknown key 'shade' in an asset of kind Material (it takes: kind, name, shader, floats, ints, colors, "
+         "vectors, textures)"},
     };
     for (const BadMaterial& c : cases) {
         errors.clear();
