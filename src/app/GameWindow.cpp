@@ -74,9 +74,9 @@ bool GameWindow::Open() {
         return false;
     }
     _sdlStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GlTarget::Major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GlTarget::Minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GlTarget::Profile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     _usable = UsableBounds();
@@ -91,7 +91,7 @@ bool GameWindow::Open() {
     _window = SDL_CreateWindow("Belly Rumble",
                                known ? _usable.x + (_usable.w - _width) / 2 : SDL_WINDOWPOS_CENTERED,
                                known ? _usable.y + (_usable.h - _height) / 2 : SDL_WINDOWPOS_CENTERED, _width,
-                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                               _height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | GlTarget::WindowFlags);
     if (_window) _context = SDL_GL_CreateContext(_window);
     if (!_window || !_context) {
         std::fprintf(stderr, "belly-rumble: no OpenGL 3.3 window (%s)\n", SDL_GetError());
@@ -110,7 +110,9 @@ bool GameWindow::Open() {
     }
     // The window's input goes through the run, as the bot's does, so a recording holds it; while
     // the bot plays only the window's size gets through.
-    _input = std::make_unique<SdlInput>(_width, _height, [this](const InputOp& op) {
+    int pixelsWide = _width, pixelsHigh = _height;
+    SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
+    _input = std::make_unique<SdlInput>(pixelsWide, pixelsHigh, [this](const InputOp& op) {
         if (!_run->BotPlays() || op.kind == InputOp::Kind::Screen) _run->Feed(op);
     });
     _renderer = std::make_unique<FrameRenderer>();
@@ -166,9 +168,37 @@ void GameWindow::OnKeyDown(SDL_Scancode code) {
     }
 }
 
+// SDL counts the pointer and the window's size in window units; the game, its input and the
+// drawing count the drawable's pixels, which a high-density screen (the browser's canvas at the
+// device's pixel ratio) has more of.
+void GameWindow::ToPixels(SDL_Event& event) const {
+    int pixelsWide = _width, pixelsHigh = _height;
+    SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        event.window.data1 = pixelsWide;
+        event.window.data2 = pixelsHigh;
+        return;
+    }
+    int wide = _width, high = _height;
+    SDL_GetWindowSize(_window, &wide, &high);
+    if (wide <= 0 || high <= 0 || (wide == pixelsWide && high == pixelsHigh)) return;
+    const auto scale = [](Sint32& v, int pixels, int units) { v = static_cast<Sint32>(static_cast<long long>(v) * pixels / units); };
+    if (event.type == SDL_MOUSEMOTION) {
+        scale(event.motion.x, pixelsWide, wide);
+        scale(event.motion.y, pixelsHigh, high);
+        scale(event.motion.xrel, pixelsWide, wide);
+        scale(event.motion.yrel, pixelsHigh, high);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        scale(event.button.x, pixelsWide, wide);
+        scale(event.button.y, pixelsHigh, high);
+    }
+}
+
 void GameWindow::HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        const SDL_Event windowEvent = event;
+        ToPixels(event);
         _input->Handle(event);
         if (event.type == SDL_KEYDOWN && !event.key.repeat) OnKeyDown(event.key.keysym.scancode);
         if (event.type == SDL_CONTROLLERDEVICEADDED && !_pad) {
@@ -176,8 +206,8 @@ void GameWindow::HandleEvents() {
             _rumble.SetGamepad(_pad);
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            _width = event.window.data1;
-            _height = event.window.data2;
+            _width = windowEvent.window.data1;
+            _height = windowEvent.window.data2;
         }
     }
 }
@@ -201,7 +231,8 @@ void GameWindow::Frame(std::optional<float> frameTime) {
     if (!_paused) {
         _input->BeginFrame(_host.PhysicsStepCount());
         if (confirm)
-            if (const std::optional<Vec2> at = _shownButton.TapPoint(_width, _height)) _input->Tap(*at);
+            if (const std::optional<Vec2> at = _shownButton.TapPoint(_input->Width(), _input->Height()))
+                _input->Tap(*at);
         _run->Frame(advance);
     }
     if (std::optional<std::string> told = _saveNotice.Take(SqliteStore::Current())) Tell(std::move(*told));

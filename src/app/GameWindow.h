@@ -84,6 +84,7 @@ public:
 
 private:
     void HandleEvents();
+    void ToPixels(SDL_Event& event) const;
     void OnKeyDown(SDL_Scancode code);
     void Draw(bool withNotice);
     void PlaceOnDisplay();

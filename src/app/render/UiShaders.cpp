@@ -2,8 +2,7 @@
 
 namespace UiShaders {
 
-const char* const Vertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* const Vertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
@@ -25,8 +24,7 @@ void main() {
 }
 )";
 
-const char* const Fragment = R"(#version 330 core
-in vec2 vUv;
+const char* const Fragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 flat in vec4 vInfo;

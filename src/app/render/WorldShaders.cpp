@@ -16,7 +16,7 @@ const char* const StyleInputs = R"(
 )";
 
 std::string ForStyle(const char* body, int style) {
-    return "#version 330 core\n#define STYLE " + std::to_string(style) + "\n" + StyleInputs + body;
+    return "#define STYLE " + std::to_string(style) + "\n" + StyleInputs + body;
 }
 
 // Light is worked out per vertex (software GL pays per pixel, and the shapes are smooth enough);
@@ -172,8 +172,7 @@ void main() {
 }
 )";
 
-const char* const ParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* const ParticleVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -186,8 +185,7 @@ void main() {
 }
 )";
 
-const char* const ParticleFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const ParticleFragment = R"(in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {

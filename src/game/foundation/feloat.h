@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/AtomicShared.h"
+
 class feloat;
 
 // The right operands arithmetic and comparisons take; anything else does not compile rather than
@@ -133,6 +135,6 @@ private:
     // The value rounded half to even, if it lies in [lowest, past); throws std::overflow_error if not.
     double RoundedWithin(double lowest, double past) const;
 
-    std::atomic<std::shared_ptr<const ListenerList>> _onChange;
+    AtomicShared<const ListenerList> _onChange;
     float _val = 0.0f;
 };

@@ -1,9 +1,8 @@
 #include "game/hud/CharacterInfo.h"
 
-#include <charconv>
-
 #include "game/hud/NameText.h"
 #include "platform/Image.h"
+#include "platform/NumberText.h"
 #include "platform/Rendering.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
@@ -28,9 +27,7 @@ void CharacterInfo::OnCreate() {
 void CharacterInfo::OnFrame() {
     if (!fatAmount || !fatReference) return;
     // The shortest decimal that reads back as the same weight: 37.5, 150, 0.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), fatReference->GetBlendShapeWeight(0));
-    fatAmount->SetText(std::string(buffer, result.ptr));
+    fatAmount->SetText(NumberText::Shortest(fatReference->GetBlendShapeWeight(0)));
 }
 
 void CharacterInfo::SetName(bool isPlayer) {

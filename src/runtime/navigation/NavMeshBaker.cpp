@@ -17,15 +17,6 @@
 #include "runtime/navigation/NavGeometry.h"
 
 namespace {
-constexpr int kVertsPerPoly = 6;
-constexpr unsigned short kWalkFlag = 1;
-constexpr float kEdgeMaxLength = 12.0f;
-constexpr float kEdgeMaxError = 1.3f;
-constexpr int kMinRegionSize = 2;     // cells on a side: smaller islands are dropped
-constexpr int kMergeRegionSize = 20;  // cells on a side: smaller regions merge with neighbours
-constexpr float kDetailSampleDist = 6.0f;
-constexpr float kDetailSampleMaxError = 1.0f;
-
 // Recast's intermediate products, freed together whatever step fails.
 struct BuildScratch {
     rcHeightfield* solid = rcAllocHeightfield();
@@ -47,7 +38,7 @@ struct Config {
     float radius = 0, height = 0, climb = 0;
 };
 
-Config MakeConfig(const NavGeometry& geometry, const NavMeshSurface& s) {
+Config MakeConfig(const NavMeshBaker::Grid& grid, const NavMeshSurface& s) {
     Config c;
     rcConfig& rc = c.rc;
     rc.cs = s.CellSize();
@@ -56,14 +47,13 @@ Config MakeConfig(const NavGeometry& geometry, const NavMeshSurface& s) {
     rc.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight() / rc.ch));
     rc.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb() / rc.ch));
     rc.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius() / rc.cs));
-    rc.maxEdgeLen = static_cast<int>(kEdgeMaxLength / rc.cs);
-    rc.maxSimplificationError = kEdgeMaxError;
-    rc.minRegionArea = kMinRegionSize * kMinRegionSize;
-    rc.mergeRegionArea = kMergeRegionSize * kMergeRegionSize;
-    rc.maxVertsPerPoly = kVertsPerPoly;
-    rc.detailSampleDist = kDetailSampleDist * rc.cs;
-    rc.detailSampleMaxError = kDetailSampleMaxError * rc.ch;
-    const NavMeshBaker::Grid grid = NavMeshBaker::PlanGrid(geometry, s);
+    rc.maxEdgeLen = static_cast<int>(NavMeshBaker::EdgeMaxLength / rc.cs);
+    rc.maxSimplificationError = NavMeshBaker::EdgeMaxError;
+    rc.minRegionArea = NavMeshBaker::MinRegionSize * NavMeshBaker::MinRegionSize;
+    rc.mergeRegionArea = NavMeshBaker::MergeRegionSize * NavMeshBaker::MergeRegionSize;
+    rc.maxVertsPerPoly = NavMeshBaker::VertsPerPoly;
+    rc.detailSampleDist = NavMeshBaker::DetailSampleDist * rc.cs;
+    rc.detailSampleMaxError = NavMeshBaker::DetailSampleMaxError * rc.ch;
     rcVcopy(rc.bmin, grid.min);
     rcVcopy(rc.bmax, grid.max);
     rc.width = grid.width;
@@ -154,7 +144,7 @@ void Remember(const NavGeometry& g, const NavMeshSurface& s, const unsigned char
 
 NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b, const NavGeometry& g, const NavMeshSurface& s) {
     rcPolyMesh& pm = *b.polys;
-    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? NavMeshBaker::WalkFlag : 0;
     dtNavMeshCreateParams params{};
     params.verts = pm.verts;
     params.vertCount = pm.nverts;
@@ -193,35 +183,6 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
     dtFreeNavMesh(mesh);
 }
 
-NavMeshBaker::Grid NavMeshBaker::PlanGrid(const NavGeometry& g, const NavMeshSurface& s) {
-    Grid grid;
-    bool any = false;
-    const std::vector<float>& v = g.Vertices();
-    const std::vector<int>& tris = g.Triangles();
-    for (int t = 0; t < g.TriangleCount(); ++t) {
-        if (!g.Walkable()[static_cast<size_t>(t)]) continue;
-        for (int k = 0; k < 3; ++k) {
-            const float* p = &v[static_cast<size_t>(tris[static_cast<size_t>(t * 3 + k)]) * 3];
-            if (!any) {
-                rcVcopy(grid.min, p);
-                rcVcopy(grid.max, p);
-                any = true;
-            }
-            rcVmin(grid.min, p);
-            rcVmax(grid.max, p);
-        }
-    }
-    if (!any) return grid;
-    // Obstacles count up to an agent's height above the highest ground; higher, nobody walks.
-    grid.max[1] += s.AgentHeight() + s.CellHeight();
-    const double cells[2] = {std::ceil((static_cast<double>(grid.max[0]) - grid.min[0]) / s.CellSize()),
-                             std::ceil((static_cast<double>(grid.max[2]) - grid.min[2]) / s.CellSize())};
-    // Not-a-number sizes count as too large too.
-    grid.width = cells[0] <= MaxGridCells ? static_cast<int>(cells[0]) : MaxGridCells + 1;
-    grid.height = cells[1] <= MaxGridCells ? static_cast<int>(cells[1]) : MaxGridCells + 1;
-    return grid;
-}
-
 int NavMeshBaker::BuildCount() {
     return g_buildCount;
 }
@@ -230,17 +191,10 @@ NavMeshHandle NavMeshBaker::Bake(const NavGeometry& geometry, const NavMeshSurfa
     if (geometry.Empty()) return nullptr;
     if (const CachedBake* bake = FindBake(geometry, settings))
         return MeshFromData(bake->data.data(), static_cast<int>(bake->data.size()));
+    const Grid grid = PlanGrid(geometry, settings);
+    if (!Bakeable(grid)) return nullptr;
     rcContext ctx(false);
-    const Config config = MakeConfig(geometry, settings);
-    if (config.rc.width <= 0 || config.rc.height <= 0) {
-        Log::Warning("the navigation mesh has no walkable ground: opponents find no paths");
-        return nullptr;
-    }
-    if (config.rc.width > MaxGridCells || config.rc.height > MaxGridCells) {
-        Log::Error("the walkable ground is too large to bake (more than " + std::to_string(MaxGridCells) +
-                   " cells on a side): opponents find no paths");
-        return nullptr;
-    }
+    const Config config = MakeConfig(grid, settings);
     ++g_buildCount;
     BuildScratch scratch;
     if (!BuildPolys(ctx, geometry, config.rc, scratch) || scratch.polys->npolys == 0) {

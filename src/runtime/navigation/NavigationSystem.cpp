@@ -1,10 +1,6 @@
 #include "runtime/navigation/NavigationSystem.h"
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -17,15 +13,7 @@
 
 REGISTER_RUNTIME_SYSTEM(NavigationSystem, 50);
 
-static_assert(sizeof(Vec3) == 3 * sizeof(float), "corners are written as Detour's float triples");
-
 namespace {
-constexpr int kQueryNodes = 2048;
-
-const float* Floats(const Vec3& v) {
-    return &v.x;
-}
-
 // Marks of live, active objects; the first surface's data sizes the agent.
 const NavMeshSurface* GatherMarks(NavGeometry& geometry) {
     const NavMeshSurface* settings = nullptr;
@@ -48,13 +36,6 @@ bool HasSurface(const Scene& scene) {
     return false;
 }
 }  // namespace
-
-struct NavigationSystem::Query {
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    dtQueryFilter filter;  // every area, every flag
-    std::array<dtPolyRef, MaxPathPolygons> polys{};
-    ~Query() { dtFreeNavMeshQuery(query); }
-};
 
 NavigationSystem::NavigationSystem() {
     SceneList& scenes = Host::Current().Scenes();
@@ -84,7 +65,6 @@ void NavigationSystem::OnSceneUnloaded() {
 }
 
 void NavigationSystem::Drop() {
-    _query.reset();
     _mesh.reset();
 }
 
@@ -93,51 +73,21 @@ void NavigationSystem::Bake() {
     NavGeometry geometry;
     const NavMeshSurface* settings = GatherMarks(geometry);
     if (!settings) return;
-    _mesh = NavMeshBaker::Bake(geometry, *settings);
+    _mesh = BakedNavMesh::Bake(geometry, *settings);
     if (!_mesh) return;
-    _query = std::make_unique<Query>();
-    if (dtStatusFailed(_query->query->init(_mesh.get(), kQueryNodes))) {
-        Drop();
-        return;
-    }
     const float sideways = std::max(MinSidewaysSearch, SidewaysSearchRadii * settings->AgentRadius());
     _searchExtents = {sideways, VerticalSearch, sideways};
 }
 
 bool NavigationSystem::SamplePosition(Vec3 point, Vec3& onMesh) const {
-    if (!_query) return false;
-    dtPolyRef ref = 0;
-    const dtStatus status = _query->query->findNearestPoly(Floats(point), Floats(_searchExtents),
-                                                           &_query->filter, &ref, &onMesh.x);
-    return dtStatusSucceed(status) && ref != 0;
+    return _mesh && _mesh->SamplePosition(point, _searchExtents, onMesh);
 }
 
 bool NavigationSystem::CalculatePath(Vec3 start, Vec3 end, NavMeshPath& path) {
     path.Clear();
-    if (!_query) return false;
-    dtNavMeshQuery& q = *_query->query;
-    const float* extents = Floats(_searchExtents);
-    dtPolyRef startRef = 0, endRef = 0;
-    Vec3 from, to;
-    if (dtStatusFailed(q.findNearestPoly(Floats(start), extents, &_query->filter, &startRef, &from.x)) ||
-        dtStatusFailed(q.findNearestPoly(Floats(end), extents, &_query->filter, &endRef, &to.x)) ||
-        !startRef || !endRef)
-        return false;
-    int polyCount = 0;
-    const dtStatus found = q.findPath(startRef, endRef, &from.x, &to.x, &_query->filter, _query->polys.data(),
-                                      &polyCount, MaxPathPolygons);
-    if (dtStatusFailed(found) || polyCount == 0) return false;
-    // A partial path heads for the nearest point of the last polygon it reached.
-    const dtPolyRef last = _query->polys[static_cast<size_t>(polyCount - 1)];
-    path._complete = last == endRef;
-    if (!path._complete) q.closestPointOnPoly(last, &to.x, &to.x, nullptr);
-    int cornerCount = 0;
-    const dtStatus straight =
-        q.findStraightPath(&from.x, &to.x, _query->polys.data(), polyCount, &path._corners[0].x, nullptr,
-                           nullptr, &cornerCount, path.Capacity());
-    if (dtStatusFailed(straight) || cornerCount == 0) return false;
-    path._count = cornerCount;
-    return true;
+    if (!_mesh) return false;
+    path._count = _mesh->CalculatePath(start, end, _searchExtents, path._corners, path._complete);
+    return path._count > 0;
 }
 
 // ---- the game's view -----------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "runtime/RuntimeSystem.h"
-#include "runtime/navigation/NavMeshBaker.h"
+#include "runtime/navigation/BakedNavMesh.h"
 
 class NavMeshPath;
 class Scene;
@@ -14,8 +14,7 @@ class Scene;
 // mesh when a scene unloads.
 class NavigationSystem final : public RuntimeSystem {
 public:
-    // Polygons a path may cross; longer paths end at the farthest polygon reached.
-    static constexpr int MaxPathPolygons = 256;
+    static constexpr int MaxPathPolygons = BakedNavMesh::MaxPathPolygons;
     // How far below and above a point the query looks for the floor: the centre of the largest
     // character stands well within it.
     static constexpr float VerticalSearch = 20.0f;
@@ -39,9 +38,7 @@ private:
     void OnSceneUnloaded();
     void Drop();
 
-    struct Query;  // Detour's query object and its polygon buffer
-    NavMeshHandle _mesh;
-    std::unique_ptr<Query> _query;
+    std::unique_ptr<BakedNavMesh> _mesh;
     Vec3 _searchExtents;
     SubscriptionId _loadedSubscription;
     SubscriptionId _unloadedSubscription;

@@ -1,7 +1,8 @@
 #include "runtime/services/JsonText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/NumberText.h"
 
 void JsonText::AppendQuoted(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -49,9 +50,7 @@ void AppendFinite(std::string& out, T value) {
         out += "null";
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
+    out += NumberText::Shortest(value);
 }
 }  // namespace
 

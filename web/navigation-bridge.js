@@ -1,0 +1,121 @@
+// The browser's navigation: the same Recast and Detour as the desktop links in, in their
+// WebAssembly build from npm, baked and queried for the game's runtime (BakedNavMesh on the
+// C++ side) through globalThis.BrNavigation. The bake follows the desktop's steps one for one.
+import * as Nav from '@recast-navigation/core';
+
+const meshes = new Map();  // handle -> { navMesh, query }
+let nextHandle = 1;
+
+function vec(a, i) { return { x: a[i], y: a[i + 1], z: a[i + 2] }; }
+
+// config: the numbers of the desktop's rcConfig and dtNavMeshCreateParams, in BakedNavMesh's order.
+function bake(vertices, triangles, walkable, c) {
+  const [cs, ch, slope, walkableHeight, walkableClimb, walkableRadius, maxEdgeLen, maxError,
+         minRegionArea, mergeRegionArea, vertsPerPoly, detailSampleDist, detailSampleMaxError,
+         agentHeight, agentRadius, agentClimb, walkFlag, queryNodes] = c;
+  const nv = vertices.length / 3, nt = walkable.length;
+  const ctx = new Nav.RecastBuildContext(false);
+  const verts = new Nav.FloatArray(); verts.copy(vertices);
+  const tris = new Nav.IntArray(); tris.copy(triangles);
+  const areas = new Nav.UnsignedCharArray(); areas.resize(nt);
+  const solid = Nav.allocHeightfield(), compact = Nav.allocCompactHeightfield();
+  const contours = Nav.allocContourSet(), polys = Nav.allocPolyMesh(), detail = Nav.allocPolyMeshDetail();
+  try {
+    const bounds = Nav.calcBounds(verts, nv);
+    const bmin = [0, 1, 2].map((i) => bounds.get_bmin(i)), bmax = [0, 1, 2].map((i) => bounds.get_bmax(i));
+    const grid = Nav.calcGridSize(bmin, bmax, cs);
+    if (!Nav.createHeightfield(ctx, solid, grid.width, grid.height, bmin, bmax, cs, ch)) return -1;
+    Nav.markWalkableTriangles(ctx, slope, verts, nv, tris, nt, areas);
+    const view = areas.getHeapView();
+    for (let i = 0; i < nt; ++i) if (!walkable[i]) view[i] = 0;
+    if (!Nav.rasterizeTriangles(ctx, verts, nv, tris, areas, nt, solid, walkableClimb)) return -1;
+    Nav.filterLowHangingWalkableObstacles(ctx, walkableClimb, solid);
+    Nav.filterLedgeSpans(ctx, walkableHeight, walkableClimb, solid);
+    Nav.filterWalkableLowHeightSpans(ctx, walkableHeight, solid);
+    const built = Nav.buildCompactHeightfield(ctx, walkableHeight, walkableClimb, solid, compact) &&
+      Nav.erodeWalkableArea(ctx, walkableRadius, compact) &&
+      Nav.buildDistanceField(ctx, compact) &&
+      Nav.buildRegions(ctx, compact, 0, minRegionArea, mergeRegionArea) &&
+      Nav.buildContours(ctx, compact, maxError, maxEdgeLen, contours) &&
+      Nav.buildPolyMesh(ctx, contours, vertsPerPoly, polys) &&
+      Nav.buildPolyMeshDetail(ctx, polys, compact, detailSampleDist, detailSampleMaxError, detail);
+    if (!built || polys.npolys() === 0) return -1;
+    const walkableArea = 63;  // Recast's RC_WALKABLE_AREA
+    for (let i = 0; i < polys.npolys(); ++i) polys.setFlags(i, polys.areas(i) === walkableArea ? walkFlag : 0);
+    const params = new Nav.NavMeshCreateParams();
+    params.setPolyMeshCreateParams(polys);
+    params.setPolyMeshDetailCreateParams(detail);
+    params.setWalkableHeight(agentHeight);
+    params.setWalkableRadius(agentRadius);
+    params.setWalkableClimb(agentClimb);
+    params.setCellSize(cs);
+    params.setCellHeight(ch);
+    params.setBuildBvTree(true);
+    const data = Nav.createNavMeshData(params);
+    params.destroy();
+    if (!data.success) return 0;
+    const navMesh = new Nav.NavMesh();
+    if (!navMesh.initSolo(data.navMeshData)) { navMesh.destroy(); return 0; }
+    const query = new Nav.NavMeshQuery(navMesh, { maxNodes: queryNodes });
+    const handle = nextHandle++;
+    meshes.set(handle, { navMesh, query });
+    return handle;
+  } finally {
+    Nav.freeHeightfield(solid); Nav.freeCompactHeightfield(compact); Nav.freeContourSet(contours);
+    Nav.freePolyMesh(polys); Nav.freePolyMeshDetail(detail);
+    verts.destroy(); tris.destroy(); areas.destroy(); ctx.destroy();
+  }
+}
+
+function drop(handle) {
+  const mesh = meshes.get(handle);
+  if (!mesh) return;
+  mesh.query.destroy();
+  mesh.navMesh.destroy();
+  meshes.delete(handle);
+}
+
+function nearest(mesh, point, extents) {
+  const found = mesh.query.findNearestPoly(vec(point, 0), { halfExtents: vec(extents, 0) });
+  return found.success && found.nearestRef !== 0 ? found : null;
+}
+
+// The mesh point nearest to point[0..2], written to out[0..2]; false when there is none.
+function sample(handle, point, extents, out) {
+  const found = nearest(meshes.get(handle), point, extents);
+  if (!found) return false;
+  out[0] = found.nearestPoint.x; out[1] = found.nearestPoint.y; out[2] = found.nearestPoint.z;
+  return true;
+}
+
+// Corners into out (3 floats each, at most capacity); the count, and result.complete.
+function path(handle, start, end, extents, maxPolys, out, capacity, result) {
+  const mesh = meshes.get(handle);
+  const from = nearest(mesh, start, extents), to = nearest(mesh, end, extents);
+  if (!from || !to) return 0;
+  const found = mesh.query.findPath(from.nearestRef, to.nearestRef, from.nearestPoint, to.nearestPoint,
+                                    { maxPathPolys: maxPolys });
+  try {
+    const count = found.polys.size;
+    if (!found.success || count === 0) return 0;
+    // A partial path heads for the nearest point of the last polygon it reached.
+    const last = found.polys.get(count - 1);
+    result.complete = last === to.nearestRef;
+    let target = to.nearestPoint;
+    if (!result.complete) target = mesh.query.closestPointOnPoly(last, target).closestPoint;
+    const straight = mesh.query.findStraightPath(from.nearestPoint, target, found.polys,
+                                                 { maxStraightPathPoints: capacity });
+    try {
+      if (!straight.success) return 0;
+      const corners = straight.straightPath.getHeapView();
+      for (let i = 0; i < straight.straightPathCount * 3; ++i) out[i] = corners[i];
+      return straight.straightPathCount;
+    } finally {
+      straight.straightPath.destroy(); straight.straightPathFlags.destroy(); straight.straightPathRefs.destroy();
+    }
+  } finally {
+    found.polys.destroy();
+  }
+}
+
+globalThis.BrNavigation = { ready: Nav.init(), bake, drop, sample, path };

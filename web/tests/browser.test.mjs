@@ -1,0 +1,163 @@
+// The browser version in Debian's Chromium, headless, as a phone: 720x1280 pixels (360x640 at a
+// pixel ratio of 2) with touch. Runs against the site scripts/web built (BR_WEB_SITE), served here
+// on a loopback port. Chromium comes from CHROMIUM or the PATH; without it the tests are skipped
+// with a line that says so.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { decodePng } from './png.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = process.env.BR_WEB_SITE || path.join(here, '../../build-web/site');
+const phone = { width: 360, height: 640, scale: 2 };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  } catch {
+    return '';
+  }
+}
+const executablePath = findChromium();
+const skip = executablePath ? false : 'no Chromium on this machine (install Debian\'s chromium): browser tests skipped';
+if (skip) console.log(`browser tests: ${skip}`);
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+function serve(folder) {
+  const requests = [];
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    const file = path.join(folder, path.normalize(name));
+    requests.push(name);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requests })));
+}
+
+describe('the game in a phone browser', { skip }, () => {
+  let browser, context, page, cdp, served, url;
+  const problems = [];
+
+  const state = async () => JSON.parse(await page.evaluate(() => Module.ccall('BrTestState', 'string', [], [])));
+  const until = async (what, test, seconds) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const s = await state();
+      if (test(s)) return s;
+      if (Date.now() > end) assert.fail(`${what} within ${seconds} s; the game's state: ${JSON.stringify(s)}`);
+      await page.waitForTimeout(100);
+    }
+  };
+  const touch = (type, x, y) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const open = async () => {
+    await page.goto(url);
+    await page.waitForFunction(() => window.brFirstFrameAt, null, { timeout: 30000 });
+    return page.evaluate(() => window.brFirstFrameAt);
+  };
+
+  before(async () => {
+    served = await serve(path.resolve(site));
+    url = `http://127.0.0.1:${served.server.address().port}/`;
+    browser = await chromium.launch({
+      executablePath,
+      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync', '--no-first-run'],
+    });
+    context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
+                                         deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true });
+    page = await context.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    cdp = await context.newCDPSession(page);
+  });
+
+  after(async () => {
+    await browser?.close();
+    served?.server.close();
+  });
+
+  it('loads, and draws the first lesson of the tutorial over the whole canvas', async () => {
+    const firstFrame = await open();
+    console.log(`browser tests: first frame ${firstFrame.toFixed(0)} ms after the page began loading`);
+    const s = await until('the tutorial runs', (s) => s.frame > 30, 20);
+    assert.equal(s.tutorialState, 1, 'the first lesson is on');
+    assert.deepEqual(s.screen, [phone.width * phone.scale, phone.height * phone.scale]);
+    const shot = decodePng(await page.screenshot());
+    assert.deepEqual([shot.width, shot.height], s.screen);
+    // The floor, the walls, the food and the player: many colours, none covering nearly everything,
+    // and the blue player in the lower half.
+    const counts = new Map();
+    let blueBelow = 0;
+    for (let i = 0; i < shot.width * shot.height; ++i) {
+      const [r, g, b] = shot.pixels.subarray(i * shot.channels, i * shot.channels + 3);
+      const key = (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+      if (i >= shot.width * shot.height / 2 && b > 180 && b > r + 80 && b > g + 30) ++blueBelow;
+    }
+    const largest = Math.max(...counts.values()) / (shot.width * shot.height);
+    assert.ok(counts.size > 40, `only ${counts.size} colours drawn`);
+    assert.ok(largest < 0.6, `one colour covers ${(largest * 100).toFixed(0)} % of the canvas`);
+    assert.ok(blueBelow > 0.02 * shot.width * shot.height, 'the player is drawn in the lower half');
+  });
+
+  it('moves the player along a touch drag', async () => {
+    const before = (await state()).player;
+    await touch('touchStart', 180, 450);
+    for (let step = 1; step <= 5; ++step) await touch('touchMove', 180, 450 - 12 * step);
+    await page.waitForTimeout(1200);
+    await touch('touchEnd');
+    const after = (await state()).player;
+    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    assert.ok(moved > 1, `the player moved ${moved.toFixed(2)} m`);
+    assert.ok(after[2] > before[2], 'a drag up the screen moves the player forward');
+  });
+
+  it('passes the first lesson when the player is steered by touch to every food', async () => {
+    const origin = { x: 180, y: 450 };
+    await touch('touchStart', origin.x, origin.y);
+    const end = Date.now() + 60000;
+    let s = await state();
+    while (s.tutorialState === 1 && s.foodOnScreen && Date.now() < end) {
+      // Screen points count up from the bottom in canvas pixels; the finger moves in page pixels.
+      const dx = s.foodOnScreen[0] - s.playerOnScreen[0], dy = s.foodOnScreen[1] - s.playerOnScreen[1];
+      const length = Math.hypot(dx, dy) || 1;
+      await touch('touchMove', origin.x + (40 * dx) / length, origin.y - (40 * dy) / length);
+      await page.waitForTimeout(80);
+      s = await state();
+    }
+    await touch('touchEnd');
+    s = await until('the ram lesson starts', (s) => s.tutorialState >= 2, 5);
+    assert.ok(s.tutorialState >= 2);
+  });
+
+  it('keeps what the store committed across a reload', async () => {
+    const syncs = (await state()).storeSyncs;
+    await page.evaluate(() => Module.ccall('BrTestKeep', null, ['string', 'number'], ['IsTutorialDone', 1]));
+    await until('the store is written back to IndexedDB', (s) => s.storeSyncs > syncs, 10);
+    await open();
+    // Saved progress is read at the start: a finished tutorial is not shown again.
+    const s = await until('the game runs again', (s) => s.frame > 10, 20);
+    assert.equal(s.tutorialDone, 1);
+    assert.notEqual(s.tutorialState, 1, 'the lessons are skipped');
+  });
+
+  it('said no error in the console and fetched nothing from another host', async () => {
+    assert.deepEqual(problems, []);
+    for (const name of served.requests) assert.ok(name.startsWith('/'), name);
+    const requested = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    for (const address of requested) assert.ok(address.startsWith(url), `fetched ${address}`);
+  });
+});
