@@ -113,6 +113,13 @@ describe('the game in a phone browser', { skip }, () => {
     assert.ok(blueBelow > 0.02 * shot.width * shot.height, 'the player is drawn in the lower half');
   });
 
+  it('bakes the navigation mesh through the bridge and answers path queries on it', async () => {
+    const { navigation } = await state();
+    assert.ok(navigation, 'a navigation mesh is baked for the tutorial');
+    assert.equal(navigation.sampled, true, 'the middle of the arena is on the mesh');
+    assert.ok(navigation.corners >= 2, `a path of ${navigation.corners} corners`);
+  });
+
   it('moves the player along a touch drag', async () => {
     const before = (await state()).player;
     await touch('touchStart', 180, 450);

@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/tutorial/MainTutorialManager.h"
 #include "platform/Camera.h"
+#include "platform/Navigation.h"
 #include "platform/Screen.h"
 #include "platform/World.h"
 #include "platform/Store.h"
@@ -50,7 +51,10 @@ bool WebGame::Start() {
 }
 
 void WebGame::Frame() {
+    const double start = emscripten_get_now();
     _window->Frame();
+    _frameMilliseconds += emscripten_get_now() - start;
+    ++_framesTimed;
 }
 
 void WebGame::PageHidden() {
@@ -93,6 +97,18 @@ const char* WebGame::StateText() {
     if (const MainTutorialManager* tutorial = MainTutorialManager::Instance())
         text += ",\"tutorialState\":" + std::to_string(static_cast<int>(tutorial->State()));
     text += ",\"tutorialDone\":" + std::to_string(Store::GetInt(GameManager::IOKey_IsTutorialDone, 0));
-    text += ",\"storeSyncs\":" + std::to_string(StoreSync::CompletedSyncs()) + "}";
+    text += ",\"storeSyncs\":" + std::to_string(StoreSync::CompletedSyncs());
+    text += ",\"frameMilliseconds\":" + number(_frameMilliseconds) + ",\"framesTimed\":" + std::to_string(_framesTimed);
+    // The navigation bridge answers: the floor under the middle of the arena, and a path from
+    // there to a point beside it.
+    if (NavMesh::HasMesh()) {
+        NavMeshPath path;
+        Vec3 ground;
+        const bool sampled = NavMesh::SamplePosition(Vec3{}, ground);
+        const bool found = sampled && NavMesh::CalculatePath(ground, ground + Vec3{3, 0, 3}, path);
+        text += ",\"navigation\":{\"sampled\":" + std::string(sampled ? "true" : "false") +
+                ",\"corners\":" + std::to_string(found ? path.CornerCount() : 0) + "}";
+    }
+    text += "}";
     return text.c_str();
 }

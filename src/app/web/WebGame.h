@@ -32,4 +32,7 @@ private:
     std::unique_ptr<DataLoader> _loader;
     std::unique_ptr<GameWindow> _window;
     bool _hiddenPause = false;
+    // What the frames cost the page, for the frame-time measurement (web/bench).
+    double _frameMilliseconds = 0;
+    long long _framesTimed = 0;
 };
