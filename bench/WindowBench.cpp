@@ -39,6 +39,8 @@ struct WindowedLevel {
             options.width = std::atoi(w);
             options.height = options.width * 9 / 16;
         }
+        // A phone's portrait shape (BR_BENCH_W=720 BR_BENCH_H=1280), beside the browser's canvas.
+        if (const char* h = std::getenv("BR_BENCH_H")) options.height = std::atoi(h);
         window = std::make_unique<GameWindow>(host, options);
         if (!window->Open()) window.reset();
     }

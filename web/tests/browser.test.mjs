@@ -150,6 +150,33 @@ describe('the game in a phone browser', { skip }, () => {
     assert.ok(s.tutorialState >= 2);
   });
 
+  it('follows the page into landscape and back at the device\'s pixel ratio', async () => {
+    for (const [width, height] of [[phone.height, phone.width], [phone.width, phone.height]]) {
+      await page.setViewportSize({ width, height });
+      const s = await until(`the canvas takes ${width}x${height}`,
+                            (s) => s.screen[0] === width * phone.scale && s.screen[1] === height * phone.scale, 5);
+      const shot = decodePng(await page.screenshot());
+      assert.deepEqual([shot.width, shot.height], s.screen);
+    }
+  });
+
+  it('pauses while the page is hidden and goes on at the next touch', async () => {
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = await until('the game pauses', (s) => s.paused, 5);
+    await page.waitForTimeout(500);
+    assert.equal((await state()).time, paused.time, 'the game clock stands still while hidden');
+    await setHidden(false);
+    assert.equal((await state()).paused, true, 'showing the page again waits for the player');
+    await touch('touchStart', 180, 450);
+    await touch('touchEnd');
+    await until('the game goes on', (s) => !s.paused && s.time > paused.time, 5);
+  });
+
   it('keeps what the store committed across a reload', async () => {
     const syncs = (await state()).storeSyncs;
     await page.evaluate(() => Module.ccall('BrTestKeep', null, ['string', 'number'], ['IsTutorialDone', 1]));
