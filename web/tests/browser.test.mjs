@@ -46,6 +46,25 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requests })));
 }
 
+const browserArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync', '--no-first-run'];
+
+describe('the page in a browser without WebGL 2', { skip }, () => {
+  it('says so plainly and loads no game', async () => {
+    const served = await serve(path.resolve(site));
+    const browser = await chromium.launch({ executablePath, args: [...browserArgs, '--disable-webgl', '--disable-webgl2'] });
+    try {
+      const page = await browser.newPage();
+      await page.goto(`http://127.0.0.1:${served.server.address().port}/`);
+      assert.match(await page.textContent('#message'), /needs WebGL 2/);
+      assert.deepEqual(served.requests.filter((name) => name.startsWith('/belly-rumble')), []);
+    } finally {
+      await browser.close();
+      served.server.close();
+    }
+  });
+});
+
 describe('the game in a phone browser', { skip }, () => {
   let browser, context, page, cdp, served, url;
   const problems = [];
@@ -71,11 +90,7 @@ describe('the game in a phone browser', { skip }, () => {
   before(async () => {
     served = await serve(path.resolve(site));
     url = `http://127.0.0.1:${served.server.address().port}/`;
-    browser = await chromium.launch({
-      executablePath,
-      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync', '--no-first-run'],
-    });
+    browser = await chromium.launch({ executablePath, args: browserArgs });
     context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
                                          deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true });
     page = await context.newPage();
