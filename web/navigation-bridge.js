@@ -2,6 +2,9 @@
 // WebAssembly build from npm, baked and queried for the game's runtime (BakedNavMesh on the
 // C++ side) through globalThis.BrNavigation. The bake follows the desktop's steps one for one.
 import * as Nav from '@recast-navigation/core';
+// The library's WebAssembly as a file of the site of its own (recast-navigation.wasm), which the
+// browser compiles while it downloads, rather than inlined into this script.
+import RecastWasm from '@recast-navigation/wasm';
 
 const meshes = new Map();  // handle -> { navMesh, query }
 let nextHandle = 1;
@@ -118,4 +121,7 @@ function path(handle, start, end, extents, maxPolys, out, capacity, result) {
   }
 }
 
-globalThis.BrNavigation = { ready: Nav.init(), bake, drop, sample, path };
+globalThis.BrNavigation = {
+  ready: Nav.init(() => RecastWasm({ locateFile: () => 'recast-navigation.wasm' })),
+  bake, drop, sample, path,
+};
