@@ -24,9 +24,9 @@ br_web_library(OpenGL::GL "" "")
 set(STB_INCLUDE_DIR /usr/include/stb)
 
 # Left out of the libraries: Recast and Detour linked in (the browser's navigation runs through
-# the page's bridge instead), the command line and its headless, replay and autoplay runs (a page
-# has none), and the browser's entry point, which makes the executable.
-set(BR_WEB_EXCLUDE "(runtime/navigation/(NavMeshBaker|BakedNavMesh)\\.cpp|app/(headless|bot)/|app/(CommandLine|ComponentCatalogue)\\.cpp|app/web/WebMain\\.cpp)")
+# the page's bridge instead), the command line and its component list (a page has none), and the
+# browser's entry point, which makes the executable.
+set(BR_WEB_EXCLUDE "(runtime/navigation/(NavMeshBaker|BakedNavMesh)\\.cpp|app/(CommandLine|ComponentCatalogue)\\.cpp|app/web/WebMain\\.cpp)")
 
 # The desktop's GCC warning set, less its GCC-only option; clang's own findings are shown but do
 # not stop the browser build (the desktop build is the one that holds warnings as errors).

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,39 @@ std::string ShortestOf(T value) {
     return ShortestByPrintfOf(value);
 #endif
 }
+template <class T>
+bool ReadByStrtodOf(std::string_view text, T& out) {
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
+    if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return false;
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-' ||
+        std::isspace(static_cast<unsigned char>(digits.front())))
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    T value;
+    if constexpr (std::is_same_v<T, float>)
+        value = std::strtof(copy.c_str(), &end);
+    else
+        value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+    out = value;
+    return true;
+}
+
+template <class T>
+bool ReadOf(std::string_view text, T& out) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    T value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+#else
+    return ReadByStrtodOf(text, out);
+#endif
+}
 }  // namespace
 
 namespace NumberText {
@@ -73,5 +108,17 @@ std::string ShortestByPrintf(float value) {
 }
 std::string ShortestByPrintf(double value) {
     return ShortestByPrintfOf(value);
+}
+bool Read(std::string_view text, float& out) {
+    return ReadOf(text, out);
+}
+bool Read(std::string_view text, double& out) {
+    return ReadOf(text, out);
+}
+bool ReadByStrtod(std::string_view text, float& out) {
+    return ReadByStrtodOf(text, out);
+}
+bool ReadByStrtod(std::string_view text, double& out) {
+    return ReadByStrtodOf(text, out);
 }
 }  // namespace NumberText

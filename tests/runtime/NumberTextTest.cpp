@@ -55,4 +55,52 @@ TEST(NumberText, PrintfRouteMatchesToCharsOnRandomBitPatterns) {
         EXPECT_EQ(NumberText::ShortestByPrintf(f), ToChars(f)) << f;
 }
 
+// Replays and input scripts are read with from_chars' rules; the strtod route must accept and
+// refuse the same words and read the same values.
+TEST(NumberText, ReadsWholeWordsAsFromCharsDoes) {
+    const struct {
+        const char* word;
+        bool read;
+        double value;
+    } cases[] = {
+        {"0", true, 0},        {"-2.5", true, -2.5}, {"0.016666668", true, 0.016666668}, {".5", true, 0.5},
+        {"5.", true, 5},       {"1e3", true, 1000},  {"-1.5E-2", true, -0.015},           {"inf", true, HUGE_VAL},
+        {"", false, 0},        {"+1", false, 0},     {" 1", false, 0},                    {"1 ", false, 0},
+        {"0x10", false, 0},    {"1e", false, 0},     {"1.2.3", false, 0},                 {"abc", false, 0},
+        {"--1", false, 0},     {"1e999", false, 0},  {"-", false, 0},
+    };
+    for (const auto& c : cases) {
+        float f = 7.0f, g = 7.0f;
+        double d = 7.0, e = 7.0;
+        EXPECT_EQ(NumberText::Read(c.word, f), c.read) << c.word;
+        EXPECT_EQ(NumberText::ReadByStrtod(c.word, g), c.read) << c.word;
+        EXPECT_EQ(NumberText::Read(c.word, d), c.read) << c.word;
+        EXPECT_EQ(NumberText::ReadByStrtod(c.word, e), c.read) << c.word;
+        if (c.read) {
+            EXPECT_EQ(f, static_cast<float>(c.value)) << c.word;
+            EXPECT_EQ(g, f) << c.word;
+            EXPECT_EQ(d, c.value) << c.word;
+            EXPECT_EQ(e, d) << c.word;
+        } else {
+            EXPECT_EQ(f, 7.0f) << c.word;  // a refused word leaves the number as it was
+            EXPECT_EQ(g, 7.0f) << c.word;
+        }
+    }
+}
+
+// What the game writes (shortest text) reads back exactly by both routes.
+TEST(NumberText, ReadsBackWhatItWrites) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 5000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) continue;
+        float read = 0, byStrtod = 0;
+        const std::string text = NumberText::Shortest(value);
+        ASSERT_TRUE(NumberText::Read(text, read)) << text;
+        ASSERT_TRUE(NumberText::ReadByStrtod(text, byStrtod)) << text;
+        ASSERT_EQ(read, value) << text;
+        ASSERT_EQ(byStrtod, value) << text;
+    }
+}
+
 }  // namespace

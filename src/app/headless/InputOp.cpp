@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
+#include "platform/NumberText.h"
 #include "runtime/input/InputFeed.h"
 
 namespace {
@@ -23,8 +25,12 @@ std::string_view NextWord(std::string_view& text) {
 template <class T>
 bool ReadNumber(std::string_view& text, T& out) {
     const std::string_view word = NextWord(text);
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return !word.empty() && error == std::errc() && end == word.data() + word.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return NumberText::Read(word, out);
+    } else {
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return !word.empty() && error == std::errc() && end == word.data() + word.size();
+    }
 }
 
 std::string Number(float v) {

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -18,8 +21,12 @@ std::string Number(float v) {
 
 template <class T>
 bool ParseWhole(std::string_view word, T& out) {
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return !word.empty() && error == std::errc() && end == word.data() + word.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return NumberText::Read(word, out);
+    } else {
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return !word.empty() && error == std::errc() && end == word.data() + word.size();
+    }
 }
 
 // Splits "key rest" at the first space.
