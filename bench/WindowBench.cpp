@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GameWindow.h"
@@ -17,8 +18,16 @@ namespace {
 constexpr int kLevelScene = 2;
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The virtual display holds the asked window: 1280x720, or BR_BENCH_W x BR_BENCH_H.
+std::string DisplaySize() {
+    const char* w = std::getenv("BR_BENCH_W");
+    const char* h = std::getenv("BR_BENCH_H");
+    if (!w || !h) return "1280x720x24";
+    return std::string(w) + "x" + h + "x24";
+}
+
 struct WindowedLevel {
-    XvfbDisplay display{"1280x720x24"};
+    XvfbDisplay display{DisplaySize()};
     Host host{HostOptions::Headless()};
     std::unique_ptr<GameWindow> window;
 
