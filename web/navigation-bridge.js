@@ -15,7 +15,9 @@ function vec(a, i) { return { x: a[i], y: a[i + 1], z: a[i + 2] }; }
 function bake(vertices, triangles, walkable, c) {
   const [cs, ch, slope, walkableHeight, walkableClimb, walkableRadius, maxEdgeLen, maxError,
          minRegionArea, mergeRegionArea, vertsPerPoly, detailSampleDist, detailSampleMaxError,
-         agentHeight, agentRadius, agentClimb, walkFlag, queryNodes] = c;
+         agentHeight, agentRadius, agentClimb, walkFlag, queryNodes, ...grid] = c;
+  // The grid the runtime planned (NavMeshBaker::PlanGrid), as the desktop's bake uses it.
+  const bmin = grid.slice(0, 3), bmax = grid.slice(3, 6), [width, height] = grid.slice(6, 8);
   const nv = vertices.length / 3, nt = walkable.length;
   const ctx = new Nav.RecastBuildContext(false);
   const verts = new Nav.FloatArray(); verts.copy(vertices);
@@ -24,10 +26,7 @@ function bake(vertices, triangles, walkable, c) {
   const solid = Nav.allocHeightfield(), compact = Nav.allocCompactHeightfield();
   const contours = Nav.allocContourSet(), polys = Nav.allocPolyMesh(), detail = Nav.allocPolyMeshDetail();
   try {
-    const bounds = Nav.calcBounds(verts, nv);
-    const bmin = [0, 1, 2].map((i) => bounds.get_bmin(i)), bmax = [0, 1, 2].map((i) => bounds.get_bmax(i));
-    const grid = Nav.calcGridSize(bmin, bmax, cs);
-    if (!Nav.createHeightfield(ctx, solid, grid.width, grid.height, bmin, bmax, cs, ch)) return -1;
+    if (!Nav.createHeightfield(ctx, solid, width, height, bmin, bmax, cs, ch)) return -1;
     Nav.markWalkableTriangles(ctx, slope, verts, nv, tris, nt, areas);
     const view = areas.getHeapView();
     for (let i = 0; i < nt; ++i) if (!walkable[i]) view[i] = 0;
@@ -59,15 +58,34 @@ function bake(vertices, triangles, walkable, c) {
     if (!data.success) return 0;
     const navMesh = new Nav.NavMesh();
     if (!navMesh.initSolo(data.navMeshData)) { navMesh.destroy(); return 0; }
-    const query = new Nav.NavMeshQuery(navMesh, { maxNodes: queryNodes });
-    const handle = nextHandle++;
-    meshes.set(handle, { navMesh, query });
-    return handle;
+    return keep(navMesh, queryNodes);
   } finally {
     Nav.freeHeightfield(solid); Nav.freeCompactHeightfield(compact); Nav.freeContourSet(contours);
     Nav.freePolyMesh(polys); Nav.freePolyMeshDetail(detail);
     verts.destroy(); tris.destroy(); areas.destroy(); ctx.destroy();
   }
+}
+
+function keep(navMesh, queryNodes) {
+  const query = new Nav.NavMeshQuery(navMesh, { maxNodes: queryNodes });
+  const handle = nextHandle++;
+  meshes.set(handle, { navMesh, query });
+  return handle;
+}
+
+// A mesh from an earlier bake's export (the runtime keeps one per geometry): its handle, or 0.
+function load(bytes, queryNodes) {
+  const { navMesh } = Nav.importNavMesh(bytes);
+  if (!navMesh || !navMesh.raw) return 0;
+  return keep(navMesh, queryNodes);
+}
+
+// The mesh as bytes that load() takes back; the last one asked for is remembered, as the runtime
+// asks for its size and then its bytes.
+let lastExport = { handle: 0, bytes: null };
+function exportMesh(handle) {
+  if (lastExport.handle !== handle) lastExport = { handle, bytes: Nav.exportNavMesh(meshes.get(handle).navMesh) };
+  return lastExport.bytes;
 }
 
 function drop(handle) {
@@ -76,6 +94,7 @@ function drop(handle) {
   mesh.query.destroy();
   mesh.navMesh.destroy();
   meshes.delete(handle);
+  if (lastExport.handle === handle) lastExport = { handle: 0, bytes: null };
 }
 
 function nearest(mesh, point, extents) {
@@ -123,5 +142,5 @@ function path(handle, start, end, extents, maxPolys, out, capacity, result) {
 
 globalThis.BrNavigation = {
   ready: Nav.init(() => RecastWasm({ locateFile: () => 'recast-navigation.wasm' })),
-  bake, drop, sample, path,
+  bake, load, exportMesh, drop, sample, path,
 };

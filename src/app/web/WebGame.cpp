@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameWindow.h"
-#include "app/web/StoreSync.h"
+#include "runtime/web/StoreSync.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/food/Food.h"
 #include "game/flow/GameManager.h"

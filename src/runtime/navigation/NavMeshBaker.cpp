@@ -4,12 +4,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <deque>
-#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -94,36 +90,6 @@ bool BuildPolys(rcContext& ctx, const NavGeometry& g, const rcConfig& rc, BuildS
                                  *b.detail);
 }
 
-// Detour's tile data as built, with what it was built from.
-struct CachedBake {
-    std::vector<float> vertices;
-    std::vector<int> triangles;
-    std::vector<unsigned char> walkable;
-    std::array<float, 6> settings{};
-    std::vector<unsigned char> data;
-};
-
-// A few geometries: the tutorial's and the level's, and what tests build.
-constexpr size_t kCachedBakes = 8;
-std::deque<CachedBake>& Cache() {
-    static std::deque<CachedBake> cache;
-    return cache;
-}
-int g_buildCount = 0;
-
-std::array<float, 6> SettingsOf(const NavMeshSurface& s) {
-    return {s.AgentRadius(), s.AgentHeight(), s.AgentMaxClimb(), s.AgentMaxSlope(), s.CellSize(), s.CellHeight()};
-}
-
-const CachedBake* FindBake(const NavGeometry& g, const NavMeshSurface& s) {
-    const std::array<float, 6> settings = SettingsOf(s);
-    for (const CachedBake& bake : Cache())
-        if (bake.settings == settings && bake.walkable == g.Walkable() && bake.triangles == g.Triangles() &&
-            bake.vertices == g.Vertices())
-            return &bake;
-    return nullptr;
-}
-
 NavMeshHandle MeshFromData(const unsigned char* data, int size) {
     auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
     if (!copy) return nullptr;
@@ -134,12 +100,6 @@ NavMeshHandle MeshFromData(const unsigned char* data, int size) {
         return nullptr;
     }
     return mesh;
-}
-
-void Remember(const NavGeometry& g, const NavMeshSurface& s, const unsigned char* data, int size) {
-    std::deque<CachedBake>& cache = Cache();
-    if (cache.size() == kCachedBakes) cache.pop_front();
-    cache.push_back({g.Vertices(), g.Triangles(), g.Walkable(), SettingsOf(s), {data, data + size}});
 }
 
 NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b, const NavGeometry& g, const NavMeshSurface& s) {
@@ -169,7 +129,7 @@ NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b, const NavGeometry
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
-    Remember(g, s, data, size);
+    NavMeshBaker::Keep(g, s, data, size);
     NavMeshHandle mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -183,19 +143,14 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
     dtFreeNavMesh(mesh);
 }
 
-int NavMeshBaker::BuildCount() {
-    return g_buildCount;
-}
-
 NavMeshHandle NavMeshBaker::Bake(const NavGeometry& geometry, const NavMeshSurface& settings) {
     if (geometry.Empty()) return nullptr;
-    if (const CachedBake* bake = FindBake(geometry, settings))
-        return MeshFromData(bake->data.data(), static_cast<int>(bake->data.size()));
+    if (const std::vector<unsigned char>* kept = Kept(geometry, settings))
+        return MeshFromData(kept->data(), static_cast<int>(kept->size()));
     const Grid grid = PlanGrid(geometry, settings);
     if (!Bakeable(grid)) return nullptr;
     rcContext ctx(false);
     const Config config = MakeConfig(grid, settings);
-    ++g_buildCount;
     BuildScratch scratch;
     if (!BuildPolys(ctx, geometry, config.rc, scratch) || scratch.polys->npolys == 0) {
         Log::Warning("the navigation mesh has no walkable ground: opponents find no paths");

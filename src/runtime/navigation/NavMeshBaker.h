@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 class dtNavMesh;
 class NavGeometry;
@@ -41,6 +42,11 @@ public:
     static Grid PlanGrid(const NavGeometry& geometry, const NavMeshSurface& settings);
     // False, having logged why, for a grid with no ground or one too large to build.
     static bool Bakeable(const Grid& grid);
-    // Bakes actually built (not copied) by this process.
+    // The data of the mesh built from this geometry and settings earlier in the process, or null.
+    static const std::vector<unsigned char>* Kept(const NavGeometry& geometry, const NavMeshSurface& settings);
+    // Keeps a mesh just built (Detour's tile data on the desktop, the bridge's export in the browser).
+    static void Keep(const NavGeometry& geometry, const NavMeshSurface& settings, const unsigned char* data,
+                     int size);
+    // Meshes actually built (not copied) by this process.
     static int BuildCount();
 };

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Navigation.h"
@@ -16,7 +17,8 @@ namespace {
 enum class ConfigField {
     CellSize, CellHeight, Slope, WalkableHeight, WalkableClimb, WalkableRadius, MaxEdgeLength,
     MaxEdgeError, MinRegionArea, MergeRegionArea, VertsPerPoly, DetailSampleDist, DetailSampleMaxError,
-    AgentHeight, AgentRadius, AgentClimb, WalkFlag, QueryNodes, Count
+    AgentHeight, AgentRadius, AgentClimb, WalkFlag, QueryNodes, GridMinX, GridMinY, GridMinZ, GridMaxX,
+    GridMaxY, GridMaxZ, GridWidth, GridHeight, Count
 };
 constexpr int kNoWalkableGround = -1;
 }  // namespace
@@ -31,6 +33,15 @@ EM_JS(int, BrNavigationBake,
                                               HEAPU8.slice(walkable, walkable + triangleCount),
                                               Array.from(HEAPF32.subarray(config >> 2, (config >> 2) + configCount)));
       });
+// A mesh from kept data (an earlier bake's export): its handle, 0 when the data does not load.
+EM_JS(int, BrNavigationLoad, (const unsigned char* data, int size, int queryNodes), {
+    return globalThis.BrNavigation.load(HEAPU8.slice(data, data + size), queryNodes);
+});
+// The mesh's export: its size, then its bytes into the runtime's buffer.
+EM_JS(int, BrNavigationExportSize, (int handle), { return globalThis.BrNavigation.exportMesh(handle).length; });
+EM_JS(void, BrNavigationExportCopy, (int handle, unsigned char* out), {
+    HEAPU8.set(globalThis.BrNavigation.exportMesh(handle), out);
+});
 EM_JS(void, BrNavigationDrop, (int handle), { globalThis.BrNavigation.drop(handle); });
 EM_JS(int, BrNavigationSample, (int handle, const float* point, const float* extents, float* out), {
     return globalThis.BrNavigation.sample(handle, HEAPF32.subarray(point >> 2, (point >> 2) + 3),
@@ -51,7 +62,8 @@ EM_JS(int, BrNavigationPath,
       });
 
 struct BakedNavMesh::State {
-    int handle = 0;
+    explicit State(int h) : handle(h) {}
+    int handle;
     ~State() { BrNavigationDrop(handle); }
 };
 
@@ -60,6 +72,12 @@ BakedNavMesh::~BakedNavMesh() = default;
 
 std::unique_ptr<BakedNavMesh> BakedNavMesh::Bake(const NavGeometry& geometry, const NavMeshSurface& s) {
     if (geometry.Empty()) return nullptr;
+    if (const std::vector<unsigned char>* kept = NavMeshBaker::Kept(geometry, s)) {
+        const int loaded = BrNavigationLoad(kept->data(), static_cast<int>(kept->size()), QueryNodes);
+        if (loaded > 0) return std::unique_ptr<BakedNavMesh>(new BakedNavMesh(std::make_unique<State>(loaded)));
+    }
+    const NavMeshBaker::Grid grid = NavMeshBaker::PlanGrid(geometry, s);
+    if (!NavMeshBaker::Bakeable(grid)) return nullptr;
     float config[static_cast<int>(ConfigField::Count)];
     const auto set = [&config](ConfigField field, float value) { config[static_cast<int>(field)] = value; };
     const float cs = s.CellSize(), ch = s.CellHeight();
@@ -81,6 +99,12 @@ std::unique_ptr<BakedNavMesh> BakedNavMesh::Bake(const NavGeometry& geometry, co
     set(ConfigField::AgentClimb, s.AgentMaxClimb());
     set(ConfigField::WalkFlag, NavMeshBaker::WalkFlag);
     set(ConfigField::QueryNodes, QueryNodes);
+    for (int axis = 0; axis < 3; ++axis) {
+        set(static_cast<ConfigField>(static_cast<int>(ConfigField::GridMinX) + axis), grid.min[axis]);
+        set(static_cast<ConfigField>(static_cast<int>(ConfigField::GridMaxX) + axis), grid.max[axis]);
+    }
+    set(ConfigField::GridWidth, static_cast<float>(grid.width));
+    set(ConfigField::GridHeight, static_cast<float>(grid.height));
     const int handle = BrNavigationBake(geometry.Vertices().data(), static_cast<int>(geometry.Vertices().size()),
                                         geometry.Triangles().data(), geometry.Walkable().data(),
                                         geometry.TriangleCount(), config, static_cast<int>(ConfigField::Count));
@@ -92,9 +116,10 @@ std::unique_ptr<BakedNavMesh> BakedNavMesh::Bake(const NavGeometry& geometry, co
         Log::Error("the navigation mesh could not be built from the baked polygons");
         return nullptr;
     }
-    auto state = std::make_unique<State>();
-    state->handle = handle;
-    return std::unique_ptr<BakedNavMesh>(new BakedNavMesh(std::move(state)));
+    std::vector<unsigned char> data(static_cast<size_t>(BrNavigationExportSize(handle)));
+    BrNavigationExportCopy(handle, data.data());
+    NavMeshBaker::Keep(geometry, s, data.data(), static_cast<int>(data.size()));
+    return std::unique_ptr<BakedNavMesh>(new BakedNavMesh(std::make_unique<State>(handle)));
 }
 
 bool BakedNavMesh::SamplePosition(Vec3 point, Vec3 extents, Vec3& onMesh) const {

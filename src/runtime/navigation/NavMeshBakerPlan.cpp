@@ -1,7 +1,10 @@
-// NavMeshBaker's grid: planned without Recast, so the browser's bake (which runs Recast in the
-// page) plans and refuses exactly as the desktop's does, and both build the same mesh.
+// NavMeshBaker's plan, kept apart from Recast: the grid, the refusal and the meshes kept per
+// geometry. The browser's bake (Recast in the page) uses them as the desktop's does, so both
+// build the same mesh, each geometry once.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,49 @@
 #include "platform/Navigation.h"
 #include "runtime/navigation/NavGeometry.h"
 #include "runtime/navigation/NavMeshBaker.h"
+
+namespace {
+// A built mesh's data, with what it was built from.
+struct CachedBake {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<unsigned char> walkable;
+    std::array<float, 6> settings{};
+    std::vector<unsigned char> data;
+};
+
+// A few geometries: the tutorial's and the level's, and what tests build.
+constexpr size_t kCachedBakes = 8;
+std::deque<CachedBake>& Cache() {
+    static std::deque<CachedBake> cache;
+    return cache;
+}
+int g_buildCount = 0;
+
+std::array<float, 6> SettingsOf(const NavMeshSurface& s) {
+    return {s.AgentRadius(), s.AgentHeight(), s.AgentMaxClimb(), s.AgentMaxSlope(), s.CellSize(), s.CellHeight()};
+}
+}  // namespace
+
+const std::vector<unsigned char>* NavMeshBaker::Kept(const NavGeometry& g, const NavMeshSurface& s) {
+    const std::array<float, 6> settings = SettingsOf(s);
+    for (const CachedBake& bake : Cache())
+        if (bake.settings == settings && bake.walkable == g.Walkable() && bake.triangles == g.Triangles() &&
+            bake.vertices == g.Vertices())
+            return &bake.data;
+    return nullptr;
+}
+
+void NavMeshBaker::Keep(const NavGeometry& g, const NavMeshSurface& s, const unsigned char* data, int size) {
+    ++g_buildCount;
+    std::deque<CachedBake>& cache = Cache();
+    if (cache.size() == kCachedBakes) cache.pop_front();
+    cache.push_back({g.Vertices(), g.Triangles(), g.Walkable(), SettingsOf(s), {data, data + size}});
+}
+
+int NavMeshBaker::BuildCount() {
+    return g_buildCount;
+}
 
 NavMeshBaker::Grid NavMeshBaker::PlanGrid(const NavGeometry& g, const NavMeshSurface& s) {
     Grid grid;

@@ -1,4 +1,4 @@
-#include "app/web/StoreSync.h"
+#include "runtime/web/StoreSync.h"
 
 #include <emscripten.h>
 #include <sqlite3.h>
