@@ -76,7 +76,7 @@ function keep(navMesh, queryNodes) {
 // A mesh from an earlier bake's export (the runtime keeps one per geometry): its handle, or 0.
 function load(bytes, queryNodes) {
   const { navMesh } = Nav.importNavMesh(bytes);
-  if (!navMesh || !navMesh.raw) return 0;
+  if (navMesh.getMaxTiles() === 0) { navMesh.destroy(); return 0; }  // the data did not load
   return keep(navMesh, queryNodes);
 }
 
