@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -17,14 +19,23 @@ struct SubscriptionId {
 // An observer list. Subscribers are called synchronously in subscription order; a raise walks the
 // list as it stood when the raise began (changes made meanwhile count from the next raise).
 // A subscriber whose owner has been destroyed is skipped and dropped, so a handler never runs on a
-// destroyed component. Raising allocates nothing: the list is copied only when it is changed while
-// a raise is walking it.
+// destroyed component. Neither raising nor the first few subscriptions allocate: the first
+// subscribers live inside the list itself (most lists have one or two), and entries changed during
+// a raise are stamped rather than moved, so the walk needs no copy.
 template <class... Args>
 class Event {
 public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    // A list that goes away with its owner while a raise walks it (a handler destroyed the owner)
+    // hands its entries to the walks, which finish as they began.
+    ~Event() {
+        if (!_walks) return;
+        auto orphan = std::make_shared<std::vector<Entry>>();
+        for (size_t i = 0; i < _count; ++i) orphan->push_back(std::move(At(i)));
+        for (Walk* walk = _walks; walk; walk = walk->outer) walk->orphan = orphan;
+    }
 
     template <class T>
     void Subscribe(T* owner, void (T::*method)(Args...)) {
@@ -34,7 +45,7 @@ public:
         static_assert(sizeof(method) <= sizeof(entry.method), "member function pointer too large");
         std::memcpy(entry.method, &method, sizeof(method));
         entry.thunk = &CallMember<T>;
-        Writable().push_back(std::move(entry));
+        Append(std::move(entry));
     }
 
     // Takes out one subscription of this owner and method (the earliest).
@@ -56,7 +67,7 @@ public:
         if (owner) entry.owner = owner->Handle();
         const uint64_t id = NextId();
         entry.id = id;
-        Writable().push_back(std::move(entry));
+        Append(std::move(entry));
         return SubscriptionId{id};
     }
 
@@ -65,18 +76,25 @@ public:
     }
 
     void Raise(Args... args) const {
-        if (!_list) return;
-        std::shared_ptr<std::vector<Entry>> snapshot = _list;  // keeps the walked list alive and unchanged
+        if (_count == 0) return;
+        Walk walk{++_clock, _walks, nullptr};
+        WalkOn(walk);
+        const WalkEnd end{*this, walk};  // also when a handler throws
         bool sawDead = false;
-        for (const Entry& entry : *snapshot) {
+        // Entries added meanwhile are stamped later than the walk and not called; none is moved
+        // while a walk is on, so the indices hold.
+        for (size_t i = 0; i < (walk.orphan ? walk.orphan->size() : _count); ++i) {
+            const Entry& entry = walk.orphan ? (*walk.orphan)[i] : At(i);
+            if (entry.added > walk.at || entry.removed < walk.at) continue;
             if (!entry.owner.IsNull() && !Object::Resolve(entry.owner)) {
                 sawDead = true;
                 continue;
             }
-            entry.thunk(entry, args...);
+            // A copy: the handler may add subscribers, which can move the spilled entries.
+            const Entry call = entry;
+            call.thunk(call, args...);
         }
-        snapshot.reset();
-        if (sawDead) DropDead();
+        if (!walk.orphan && !walk.outer) Compact(sawDead);
     }
 
     void operator()(Args... args) const { Raise(args...); }
@@ -84,13 +102,28 @@ public:
     // Live subscribers (those whose owner still exists).
     int Count() const {
         int count = 0;
-        if (_list)
-            for (const Entry& e : *_list) count += (e.owner.IsNull() || Object::Resolve(e.owner)) ? 1 : 0;
+        for (size_t i = 0; i < _count; ++i) {
+            const Entry& e = At(i);
+            if (e.removed == Never && (e.owner.IsNull() || Object::Resolve(e.owner))) ++count;
+        }
         return count;
     }
-    void Clear() { _list.reset(); }
+    void Clear() {
+        if (_walks) {
+            const uint64_t now = ++_clock;
+            for (size_t i = 0; i < _count; ++i)
+                if (At(i).removed == Never) At(i).removed = now;
+            return;
+        }
+        for (size_t i = 0; i < _count; ++i) At(i) = Entry{};
+        _spilled.clear();
+        _count = 0;
+    }
 
 private:
+    static constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
+    static constexpr size_t InlineEntries = 3;
+
     struct Entry {
         ObjectHandle owner;
         void* target = nullptr;
@@ -98,7 +131,33 @@ private:
         alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
         std::shared_ptr<std::function<void(Args...)>> callable;
         uint64_t id = 0;
+        uint64_t added = 0;       // clock stamp of the subscription
+        uint64_t removed = Never;  // clock stamp of the unsubscription during a walk
     };
+    // One raise in progress; nested raises chain outwards.
+    struct Walk {
+        uint64_t at;
+        Walk* outer;
+        std::shared_ptr<std::vector<Entry>> orphan;  // the entries, once the list itself is gone
+    };
+
+    struct WalkEnd {
+        const Event& event;
+        const Walk& walk;
+        ~WalkEnd() {
+            if (!walk.orphan) event._walks = walk.outer;
+        }
+    };
+    // The walk stays listed only while it runs: WalkEnd takes it out, which the compiler's check
+    // for stored addresses of locals cannot follow.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+    void WalkOn(Walk& walk) const { _walks = &walk; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     template <class T>
     static void CallMember(const Entry& entry, Args... args) {
@@ -113,31 +172,61 @@ private:
         return ++next;
     }
 
-    // The list to change: a private copy when a raise is still walking the current one.
-    std::vector<Entry>& Writable() {
-        if (!_list)
-            _list = std::make_shared<std::vector<Entry>>();
-        else if (_list.use_count() > 1)
-            _list = std::make_shared<std::vector<Entry>>(*_list);
-        return *_list;
+    Entry& At(size_t i) { return i < InlineEntries ? _inline[i] : _spilled[i - InlineEntries]; }
+    const Entry& At(size_t i) const { return i < InlineEntries ? _inline[i] : _spilled[i - InlineEntries]; }
+
+    void Append(Entry entry) {
+        entry.added = ++_clock;
+        if (_count < InlineEntries)
+            _inline[_count] = std::move(entry);
+        else
+            _spilled.push_back(std::move(entry));
+        ++_count;
     }
 
     template <class Match>
     void RemoveFirst(Match match) {
-        if (!_list) return;
-        for (size_t i = 0; i < _list->size(); ++i) {
-            if (match((*_list)[i])) {
-                std::vector<Entry>& list = Writable();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+        for (size_t i = 0; i < _count; ++i) {
+            Entry& e = At(i);
+            if (e.removed != Never || !match(e)) continue;
+            if (_walks)
+                e.removed = ++_clock;  // taken out once the walks are done
+            else
+                EraseAt(i);
+            return;
         }
     }
 
-    void DropDead() const {
-        if (!_list || _list.use_count() > 1) return;  // a raise further up is still walking it
-        std::erase_if(*_list, [](const Entry& e) { return !e.owner.IsNull() && !Object::Resolve(e.owner); });
+    void EraseAt(size_t i) {
+        for (; i + 1 < _count; ++i) At(i) = std::move(At(i + 1));
+        PopBack();
+    }
+    void PopBack() {
+        --_count;
+        if (_count >= InlineEntries)
+            _spilled.pop_back();
+        else
+            _inline[_count] = Entry{};
     }
 
-    mutable std::shared_ptr<std::vector<Entry>> _list;
+    // Drops the entries taken out during the walks, and those of destroyed owners when one was seen.
+    void Compact(bool dropDead) const {
+        size_t kept = 0;
+        for (size_t i = 0; i < _count; ++i) {
+            Entry& e = const_cast<Event*>(this)->At(i);
+            const bool gone = e.removed != Never || (dropDead && !e.owner.IsNull() && !Object::Resolve(e.owner));
+            if (gone) continue;
+            if (kept != i) const_cast<Event*>(this)->At(kept) = std::move(e);
+            ++kept;
+        }
+        while (_count > kept) const_cast<Event*>(this)->PopBack();
+    }
+
+    // Raising is const to its callers; the walk bookkeeping and the dropping of dead entries are not
+    // part of what the list says.
+    mutable std::array<Entry, InlineEntries> _inline;
+    mutable std::vector<Entry> _spilled;
+    mutable size_t _count = 0;
+    mutable uint64_t _clock = 0;
+    mutable Walk* _walks = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -254,15 +253,34 @@ void ObjectWorld::Adopt(SceneObject& root, Scene* scene) {
 // ---- cloning -------------------------------------------------------------------------------------
 
 namespace {
+// Originals paired with their copies, sorted by original for the lookups of the field copies.
 class TreeRemap final : public CloneContext {
 public:
-    std::unordered_map<const Object*, Object*> map;
+    using Pair = std::pair<const Object*, Object*>;
+    std::vector<Pair> map;
+    void Sort() { std::sort(map.begin(), map.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; }); }
     Object* Remap(Object* original) const override {
         if (!original) return nullptr;
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+        const auto it = std::lower_bound(map.begin(), map.end(), original,
+                                         [](const Pair& p, const Object* key) { return p.first < key; });
+        return it != map.end() && it->first == original ? it->second : original;
     }
 };
+
+void MapObjects(const SceneObject& a, const SceneObject& b, TreeRemap& remap) {
+    remap.map.emplace_back(&a, const_cast<SceneObject*>(&b));
+    const auto& from = a.GetTransform().Children();
+    const auto& to = b.GetTransform().Children();
+    for (size_t i = 0; i < from.size(); ++i) MapObjects(from[i]->GetSceneObject(), to[i]->GetSceneObject(), remap);
+}
+
+// Kept between clones, so that copying a template allocates only what the copy itself holds. A
+// clone started while one is being built (none is today) takes fresh buffers.
+struct CloneScratch {
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    TreeRemap remap;
+};
+CloneScratch g_cloneScratch;
 }  // namespace
 
 SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* parent,
@@ -270,6 +288,8 @@ SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* pare
     SceneObject* copy = NewObject(original._name, parent);
     copy->_tag = original._tag;
     copy->_activeSelf = original._activeSelf;
+    copy->_components.reserve(original._components.size());
+    copy->_transform->_children.reserve(original._transform->_children.size());
     Transform& t = *copy->_transform;
     t._localPosition = original._transform->_localPosition;
     t._localRotation = original._transform->_localRotation;
@@ -290,30 +310,27 @@ SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* pare
 }
 
 SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) {
+    CloneScratch scratch = std::move(g_cloneScratch);
+    scratch.pairs.clear();
+    scratch.remap.map.clear();
+    const auto keep = [&] { g_cloneScratch = std::move(scratch); };
     BeginBatch();
-    std::vector<std::pair<const Component*, Component*>> pairs;
     SceneObject* copy = nullptr;
     try {
-        copy = CloneTree(original, parent, pairs);
+        copy = CloneTree(original, parent, scratch.pairs);
     } catch (...) {
         EndBatch();
+        keep();
         throw;
     }
-    TreeRemap remap;
-    remap.map.emplace(&original, copy);
-    std::function<void(const SceneObject&, const SceneObject&)> mapObjects = [&](const SceneObject& a,
-                                                                                 const SceneObject& b) {
-        remap.map.emplace(&a, const_cast<SceneObject*>(&b));
-        for (size_t i = 0; i < a._transform->_children.size(); ++i)
-            mapObjects(a._transform->_children[i]->GetSceneObject(),
-                       b._transform->_children[i]->GetSceneObject());
-    };
-    mapObjects(original, *copy);
-    for (auto& [src, dst] : pairs) remap.map.emplace(src, dst);
-    for (auto& [src, dst] : pairs)
+    MapObjects(original, *copy, scratch.remap);
+    for (auto& [src, dst] : scratch.pairs) scratch.remap.map.emplace_back(src, dst);
+    scratch.remap.Sort();
+    for (auto& [src, dst] : scratch.pairs)
         if (src->_typeInfo)
-            for (const FieldInfo& field : src->_typeInfo->fields) field.copy(*src, *dst, remap);
-    for (auto& [src, dst] : pairs) dst->OnCopied(*src);
+            for (const FieldInfo& field : src->_typeInfo->fields) field.copy(*src, *dst, scratch.remap);
+    for (auto& [src, dst] : scratch.pairs) dst->OnCopied(*src);
+    keep();  // before the creation steps, which may clone in turn
     EndBatch();
     return copy;
 }

@@ -22,6 +22,10 @@ void LevelFoodManager::Describe(TypeBuilder<LevelFoodManager>& type) {
 
 void LevelFoodManager::OnCreate() {
     _currentFoods.reserve(ExpectedFoods);
+    if (const FoodPrefabList* list = AllFoodPrefabsList.Get()) {
+        _shuffleWorking.reserve(list->Prefabs.size());
+        _shuffled.reserve(list->Prefabs.size());
+    }
 }
 
 void LevelFoodManager::AddFoodToList(Food* food) {
@@ -60,13 +64,14 @@ void LevelFoodManager::CreateDroppedFoodsForDamage(Vec3 pos, Vec3 force, float d
 
 // A random template; one heavier than what remains gives way to the first of a shuffled list that
 // fits, or, when none fits, to the first of that list (the last piece may overshoot).
-const Food* LevelFoodManager::PickDroppedTemplate(const FoodPrefabList& list, float remaining) const {
+// The shuffle goes into kept buffers, so a spill allocates nothing.
+const Food* LevelFoodManager::PickDroppedTemplate(const FoodPrefabList& list, float remaining) {
     const Food* chosen = list.GetRandomNormalFood();
     if (!chosen || chosen->Fat() <= remaining) return chosen;
-    const std::vector<Ref<Food>> shuffled = GeneralFuncs::RandomizeList(list.Prefabs);
-    for (const Ref<Food>& candidate : shuffled)
+    GeneralFuncs::RandomizeListInto(list.Prefabs, _shuffleWorking, _shuffled);
+    for (const Ref<Food>& candidate : _shuffled)
         if (candidate && candidate->Fat() <= remaining) return candidate.Get();
-    return shuffled.front().Get();
+    return _shuffled.front().Get();
 }
 
 Vec3 LevelFoodManager::ThrowForce(Vec3 force) {

@@ -40,9 +40,11 @@ protected:
     void OnCreate() override;
 
 private:
-    const Food* PickDroppedTemplate(const FoodPrefabList& list, float remaining) const;
+    const Food* PickDroppedTemplate(const FoodPrefabList& list, float remaining);
     static Vec3 ThrowForce(Vec3 force);
 
     Ref<DroppedFoodHolder> _droppedFoodHolderPrefab;
     std::vector<Ref<Food>> _currentFoods;
+    std::vector<Ref<Food>> _shuffleWorking;  // room for the spill's shuffle of the templates
+    std::vector<Ref<Food>> _shuffled;
 };

@@ -47,17 +47,25 @@ void ParticleSystem::ForEach(bool withChildren, Act act) {
         act(*this);
         return;
     }
-    std::vector<ParticleSystem*> systems;
-    GetSceneObject().GetComponentsInChildren(systems, true);
-    for (ParticleSystem* s : systems) act(*s);
+    // Walked in place rather than listed: eating a food plays its effect, and that allocates nothing.
+    GetSceneObject().VisitSubtree(true, [&](const SceneObject& o) {
+        for (const auto& c : o.Components())
+            if (auto* s = dynamic_cast<ParticleSystem*>(c.get()); s && !s->IsDestroyed()) act(*s);
+        return true;
+    });
 }
 
 template <class Test>
 bool ParticleSystem::AnyOf(bool withChildren, Test test) const {
     if (!withChildren) return test(*this);
-    std::vector<ParticleSystem*> systems;
-    GetSceneObject().GetComponentsInChildren(systems, true);
-    return std::any_of(systems.begin(), systems.end(), [&](const ParticleSystem* s) { return test(*s); });
+    bool found = false;
+    GetSceneObject().VisitSubtree(true, [&](const SceneObject& o) {
+        for (const auto& c : o.Components())
+            if (const auto* s = dynamic_cast<const ParticleSystem*>(c.get()); s && !s->IsDestroyed() && test(*s))
+                found = true;
+        return !found;
+    });
+    return found;
 }
 
 namespace {

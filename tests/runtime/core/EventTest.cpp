@@ -1,6 +1,8 @@
 // Observer lists.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CoreProbes.h"
 #include "platform/Event.h"
 #include "runtime/Host.h"
@@ -130,6 +132,68 @@ TEST_F(Events, RaisingAllocatesNothing) {
     }
     // The handlers' own strings fit the small-string buffer; the raise itself must add nothing.
     EXPECT_EQ(scope.Allocations(), 0u);
+}
+
+// The list goes away under its walk, as when a handler ends what holds it.
+TEST_F(Events, ARaiseFinishesAsItBeganWhenAHandlerDestroysTheList) {
+    auto own = std::make_unique<Event<int>>();
+    Hearer* a = Make("a");
+    Hearer* b = Make("b");
+    own->Subscribe([&](int v) {
+        log.push_back("gone" + std::to_string(v));
+        own.reset();
+    });
+    own->Subscribe(a, &Hearer::OnValue);
+    own->Subscribe(b, &Hearer::OnValue);
+    Event<int>& list = *own;
+    list.Raise(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"gone4", "a4", "b4"}));
+}
+
+TEST_F(Events, ANestedRaiseSeesWhatTheOuterOneChanged) {
+    Hearer* a = Make("a");
+    Hearer* b = Make("b");
+    Hearer* c = Make("c");
+    bool nested = false;
+    event.Subscribe(
+        [&](int v) {
+            if (nested) return;
+            nested = true;
+            event.Unsubscribe(b, &Hearer::OnValue);
+            event.Subscribe(c, &Hearer::OnValue);
+            event.Raise(v + 1);
+        },
+        a);
+    event.Subscribe(b, &Hearer::OnValue);
+    event.Raise(1);
+    // The inner raise began after b left and c came; the outer one walks the list it began with.
+    EXPECT_EQ(log, (std::vector<std::string>{"c2", "b1"}));
+    log.clear();
+    event.Raise(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"c5"}));
+    EXPECT_EQ(event.Count(), 2);
+}
+
+// Food, relays and characters subscribe and leave all through a level: the first few subscribers
+// of a list take no memory, and a list keeps what it grew to.
+TEST_F(Events, SubscribingAllocatesNothingForTheFirstFewAndNothingOnceGrown) {
+    std::vector<Hearer*> hearers;
+    for (int i = 0; i < 8; ++i) hearers.push_back(Make("h"));
+    {
+        Event<int> fresh;
+        const AllocScope scope;
+        for (int i = 0; i < 3; ++i) fresh.Subscribe(hearers[i], &Hearer::OnOther);
+        fresh.Unsubscribe(hearers[1], &Hearer::OnOther);
+        fresh.Subscribe(hearers[1], &Hearer::OnOther);
+        EXPECT_EQ(scope.Allocations(), 0u);
+        EXPECT_EQ(fresh.Count(), 3);
+    }
+    for (Hearer* h : hearers) event.Subscribe(h, &Hearer::OnOther);
+    for (Hearer* h : hearers) event.Unsubscribe(h, &Hearer::OnOther);
+    const AllocScope scope;
+    for (Hearer* h : hearers) event.Subscribe(h, &Hearer::OnOther);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(event.Count(), 8);
 }
 
 }  // namespace
