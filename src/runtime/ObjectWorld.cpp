@@ -281,6 +281,8 @@ struct CloneScratch {
     TreeRemap remap;
 };
 CloneScratch g_cloneScratch;
+// The children of the objects being destroyed, see DestroyTree.
+std::vector<Transform*> g_destroyScratch;
 }  // namespace
 
 SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* parent,
@@ -373,10 +375,18 @@ void ObjectWorld::DestroyTree(SceneObject& object) {
         Component& c = *object._components[i];
         if (c._created && !c._destroyed) c.OnDestroy();
     }
-    const std::vector<Transform*> children = object._transform->Children();
-    for (Transform* child : children)
+    // The children go into a kept list: a nested destruction appends after this stretch and trims
+    // back to it, so indices stay valid and destroying allocates nothing.
+    std::vector<Transform*>& children = g_destroyScratch;
+    const size_t start = children.size();
+    children.insert(children.end(), object._transform->Children().begin(), object._transform->Children().end());
+    const size_t end = children.size();
+    for (size_t i = start; i < end; ++i) {
+        Transform* child = children[i];
         if (child->Parent() == object._transform && !child->GetSceneObject()._destroyed)
             DestroyTree(child->GetSceneObject());
+    }
+    children.resize(start);
     for (auto& c : object._components) {
         c->_destroyed = true;
         c->Retire();
