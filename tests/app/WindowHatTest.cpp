@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/hud/HatProgressView.h"
 #include "game/hud/UIManager.h"
+#include "game/hud/WinLoseView.h"
 #include "game/progression/HatInfo.h"
 #include "game/progression/SkinManager.h"
 #include "platform/Animation.h"
@@ -379,6 +380,73 @@ TEST_P(WindowHatScreen, TheHatScreenShowsTheHatItselfFillingUpWithItsNameAndDesc
     } else {
         EXPECT_LT(shadow, area / 200) << "at 100 % no silhouette is left";
     }
+}
+
+// Bright pixels outside every part `screen` shows (its images and texts, each with a margin for
+// the texts' outlines), the screen's own full-size backdrop aside: the level, its labels, floating
+// texts and name plates all lie under the backdrop, dimmed so that the screen reads clearly.
+int BrightOutsideTheParts(const FrameCapture& frame, const SceneObject& screen, int height) {
+    constexpr int kMargin = 8;
+    std::vector<Box> parts;
+    screen.VisitSubtree(false, [&](const SceneObject& o) {
+        if (&o == &screen) return true;
+        const auto* image = o.GetComponent<Image>();
+        const auto* text = o.GetComponent<Text>();
+        const auto* rect = o.GetComponent<RectTransform>();
+        if (rect && ((image && image->Color().a > 0.0f) || (text && !text->GetText().empty()))) {
+            const Rect r = rect->ScreenRect();
+            parts.push_back(
+                {static_cast<int>(r.x) - kMargin, height - static_cast<int>(r.y + r.height) - kMargin,
+                 static_cast<int>(r.x + r.width) + kMargin, height - static_cast<int>(r.y) + kMargin});
+        }
+        return true;
+    });
+    int bright = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const FrameCapture::Pixel p = frame.At(x, y);
+            if (std::max({p.r, p.g, p.b}) <= 80) continue;
+            const bool inPart = std::any_of(parts.begin(), parts.end(), [&](const Box& b) {
+                return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+            });
+            if (!inPart) ++bright;
+        }
+    return bright;
+}
+
+// The win screen and then the hat screen, reached as a player reaches them, each over the whole
+// level: nothing of the level, of the characters' labels or of "YOU" shows brightly beside the
+// screen's own parts, and the player's label, under the hat screen's percentage, does not show
+// through it.
+TEST_P(WindowHats, TheResultAndHatScreensLieOverTheLevelsTextsAndDimIt) {
+    Store::SetInt(SkinManager::IO_CurrentHatIndex, 0);
+    Store::SetInt(SkinManager::IO_NextHatProgressPercent, 0);
+    OpenLevel();
+    Key(SDL_SCANCODE_W, true);
+    Frames(10);
+    Key(SDL_SCANCODE_W, false);
+    for (Character* c : FindObjectsOfType<Character>())
+        if (!c->IsPlayer()) c->Die();
+    Button* next = Find<Button>("BtnNext");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return next->GetSceneObject().ActiveInHierarchy(); }, 120));
+    Frames(30);
+    const SceneObject& result = UIManager::Instance()->WinLoseView->GetSceneObject();
+    const FrameCapture resultFrame = window->Capture();
+    Keep(resultFrame, Named("over-result"));
+    const int area = resultFrame.width * resultFrame.height;
+    EXPECT_LT(BrightOutsideTheParts(resultFrame, result, window->Height()), area / 500)
+        << "the result screen";
+
+    Click(next->GetSceneObject().GetComponent<RectTransform>()->ScreenRect());
+    HatProgressView* view = UIManager::Instance()->HatProgressView.Get();
+    ASSERT_TRUE(view && view->GetSceneObject().ActiveInHierarchy());
+    ASSERT_TRUE(FramesUntil([&] { return view->IsDone(); }, 400));
+    Frames(20);
+    const FrameCapture hatFrame = window->Capture();
+    Keep(hatFrame, Named("over-hat-screen"));
+    EXPECT_LT(BrightOutsideTheParts(hatFrame, view->GetSceneObject(), window->Height()), area / 500)
+        << "the hat screen";
 }
 
 const Shape kShapes[] = {{"wide", 1280, 720, "1280x720x24"}, {"tall", 720, 1280, "720x1280x24"}};
