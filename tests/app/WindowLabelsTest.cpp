@@ -15,6 +15,7 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/food/Food.h"
 #include "game/hud/CharacterUI.h"
+#include "game/hud/FingerMoveView.h"
 #include "game/hud/IndicatorUI.h"
 #include "game/hud/RankingView.h"
 #include "game/hud/TimerView.h"
@@ -213,6 +214,16 @@ TEST_P(WindowLabels, EdgeLabelsShowArrowsAndKeepApartAndClearOfTheClockAndRankin
         }
     }
     EXPECT_GE(drawnArrows, 3) << "the crowd under the clock at least";
+    // Kept clear of the clock's own rectangle, not of the clock's full-screen view: a label of
+    // the crowd stands in the clock's rows, beside it.
+    const Transform* small = FindObjectOfType<TimerView>()->GetTransform().Find("Small");
+    ASSERT_NE(small, nullptr);
+    const Box clock = BoxOf(*small->GetSceneObject().GetComponent<RectTransform>());
+    const bool beside = std::any_of(edge.begin(), edge.end(), [&](const CharacterUI* label) {
+        const Box box = LabelBox(*label);
+        return box.y0 < clock.y1 && clock.y0 < box.y1 && box.x0 >= clock.x1;
+    });
+    EXPECT_TRUE(beside) << "an edge label beside the clock";
 }
 
 TEST_P(WindowLabels, ADeadCharactersLabelGoesWithIt) {
@@ -345,6 +356,37 @@ const Shape kShapes[] = {{"1600x1000x24", 1280, 720, "wide"}, {"720x1280x24", 72
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& shape) {
     return shape.param.name;
 }
+// "Drag anywhere to move" as the level starts, over the player as it starts and over a player
+// grown to fill the foot of the screen: inside the screen, covering neither the player's figure
+// (the ball its label stands over) nor the player's label, whose plate stays drawn.
+TEST_P(WindowLabels, TheFingerHintCoversNeitherThePlayerNorItsLabel) {
+    StartLevel();
+    const FingerMoveView* view = Find<FingerMoveView>("FingerMoveView");
+    ASSERT_NE(view, nullptr);
+    const SceneObject* hint = &view->GetSceneObject();
+    for (const float fat : {0.0f, 150.0f}) {
+        if (fat > 0.0f) player->SetFat(fat);
+        Frames(30);
+        ASSERT_TRUE(hint->ActiveInHierarchy()) << "shown until the first move";
+        const FrameCapture frame = window->Capture();
+        Keep(frame, "finger-hint-" + std::to_string(static_cast<int>(fat)) + "-" + GetParam().name);
+        const Box text = BoxOf(*hint->GetComponent<RectTransform>());
+        const Box label = LabelBox(*player->CharUI());
+        const Transform& body = player->GetTransform();
+        const Vec2 centre = OnScreen(body.TransformPoint({0, 0.72f, 0}));
+        const Vec3 up = Camera::Main()->GetSceneObject().GetTransform().Up();
+        const float radius = Vec2::Distance(
+            centre, OnScreen(body.TransformPoint({0, 0.72f, 0}) + up * (0.7f * body.LossyScale().y)));
+        const Box figure{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+        const float w = static_cast<float>(window->Width()), h = static_cast<float>(window->Height());
+        EXPECT_TRUE(text.x0 >= 0 && text.y0 >= 0 && text.x1 <= w && text.y1 <= h) << "inside, fat " << fat;
+        EXPECT_FALSE(text.Overlaps(label)) << "the player's label, fat " << fat;
+        EXPECT_FALSE(text.Overlaps(figure)) << "the player's figure, fat " << fat;
+        EXPECT_GT(Share(frame, label, PlateColour(*player->CharUI())), 0.5f)
+            << "the plate drawn, fat " << fat;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowLabels, ::testing::ValuesIn(kShapes), ShapeName);
 
 }  // namespace
