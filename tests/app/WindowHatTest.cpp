@@ -164,6 +164,21 @@ protected:
             Frames(2);
         }
     }
+    // A level won as a player wins it (started with a key, its opponents gone) from the bare look
+    // and `storedPercent` of the next hat, up to the win screen with its button `next` shown.
+    void WinTheLevel(int storedPercent, Button*& next) {
+        Store::SetInt(SkinManager::IO_CurrentHatIndex, 0);
+        Store::SetInt(SkinManager::IO_NextHatProgressPercent, storedPercent);
+        OpenLevel();
+        Key(SDL_SCANCODE_W, true);
+        Frames(10);
+        Key(SDL_SCANCODE_W, false);
+        for (Character* c : FindObjectsOfType<Character>())
+            if (!c->IsPlayer()) c->Die();
+        next = Find<Button>("BtnNext");
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return next->GetSceneObject().ActiveInHierarchy(); }, 120));
+    }
     void TriggerPose(const char* trigger) {
         if (Animator* animator = Player().GetSceneObject().GetComponent<Animator>())
             animator->SetTrigger(trigger);
@@ -310,17 +325,8 @@ bool White(FrameCapture::Pixel p) {
 // colour. Name, hat, description, percentage and button stand apart inside the window.
 TEST_P(WindowHatScreen, TheHatScreenShowsTheHatItselfFillingUpWithItsNameAndDescription) {
     const FillCase fill = std::get<1>(GetParam());
-    Store::SetInt(SkinManager::IO_CurrentHatIndex, 0);
-    Store::SetInt(SkinManager::IO_NextHatProgressPercent, fill.stored);
-    OpenLevel();
-    Key(SDL_SCANCODE_W, true);
-    Frames(10);
-    Key(SDL_SCANCODE_W, false);
-    for (Character* c : FindObjectsOfType<Character>())
-        if (!c->IsPlayer()) c->Die();
-    Button* next = Find<Button>("BtnNext");
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return next->GetSceneObject().ActiveInHierarchy(); }, 120));
+    Button* next = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WinTheLevel(fill.stored, next));
     Click(next->GetSceneObject().GetComponent<RectTransform>()->ScreenRect());
     HatProgressView* view = UIManager::Instance()->HatProgressView.Get();
     ASSERT_TRUE(view && view->GetSceneObject().ActiveInHierarchy())
@@ -419,17 +425,8 @@ int BrightOutsideTheParts(const FrameCapture& frame, const SceneObject& screen, 
 // screen's own parts, and the player's label, under the hat screen's percentage, does not show
 // through it.
 TEST_P(WindowHats, TheResultAndHatScreensLieOverTheLevelsTextsAndDimIt) {
-    Store::SetInt(SkinManager::IO_CurrentHatIndex, 0);
-    Store::SetInt(SkinManager::IO_NextHatProgressPercent, 0);
-    OpenLevel();
-    Key(SDL_SCANCODE_W, true);
-    Frames(10);
-    Key(SDL_SCANCODE_W, false);
-    for (Character* c : FindObjectsOfType<Character>())
-        if (!c->IsPlayer()) c->Die();
-    Button* next = Find<Button>("BtnNext");
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return next->GetSceneObject().ActiveInHierarchy(); }, 120));
+    Button* next = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WinTheLevel(0, next));
     Frames(30);
     const SceneObject& result = UIManager::Instance()->WinLoseView->GetSceneObject();
     const FrameCapture resultFrame = window->Capture();
