@@ -18,7 +18,7 @@
 #include "game/food/LevelFoodManager.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"

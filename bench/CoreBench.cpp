@@ -4,7 +4,7 @@
 #include "platform/Event.h"
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "support/AllocCounter.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/foundation/ObjectTrigger.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/input/InputFeed.h"
 #include "support/AllocCounter.h"

@@ -15,7 +15,7 @@
 #include "game/flow/LevelController.h"
 #include "platform/Store.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/ColliderProxy.h"

@@ -14,7 +14,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"

@@ -8,7 +8,7 @@
 #include "ArenaSteering.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/physics/EngineAllocations.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/GameWindow.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "support/XvfbDisplay.h"
 

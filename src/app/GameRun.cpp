@@ -5,7 +5,7 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
 #include "platform/Transform.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 namespace {
 // Game seconds between two progress lines.

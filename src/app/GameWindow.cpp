@@ -9,8 +9,8 @@
 #include "app/headless/ReplayFile.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/Gl.h"
-#include "runtime/Host.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/core/Host.h"
+#include "runtime/store/SqliteStore.h"
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundRecorder.h"
 

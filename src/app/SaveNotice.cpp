@@ -1,6 +1,6 @@
 #include "app/SaveNotice.h"
 
-#include "runtime/SqliteStore.h"
+#include "runtime/store/SqliteStore.h"
 
 std::optional<std::string> SaveNotice::Take(const SqliteStore* store) {
     if (_told || !store || store->FailedCommits() == 0) return std::nullopt;

@@ -11,8 +11,8 @@
 #include "app/GameRun.h"
 #include "app/GameWindow.h"
 #include "app/headless/PlaySession.h"
-#include "runtime/Host.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/core/Host.h"
+#include "runtime/store/SqliteStore.h"
 #include "runtime/data/DataLoader.h"
 
 namespace {

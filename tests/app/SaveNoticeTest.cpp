@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/SaveNotice.h"
-#include "runtime/LogCapture.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/log/LogCapture.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Input.h"
 #include "platform/UI.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "support/GameScene.h"
 #include "support/SceneTexts.h"
 

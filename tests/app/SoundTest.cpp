@@ -11,7 +11,7 @@
 #include "app/audio/SdlAudioOutput.h"
 #include "app/audio/SoundSynth.h"
 #include "platform/Audio.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/services/SoundRecorder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/SqliteStore.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/CommandRun.h"
 #include "support/PlainUser.h"
 #include "support/TempDir.h"

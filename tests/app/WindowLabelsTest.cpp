@@ -27,7 +27,7 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 
 namespace {
 

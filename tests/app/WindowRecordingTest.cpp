@@ -12,7 +12,7 @@
 #include "app/headless/PlaySession.h"
 #include "game/characters/PlayerCharacter.h"
 #include "platform/Transform.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "support/CommandRun.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LoaderTestTypes.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
 

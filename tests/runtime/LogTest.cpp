@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 
 namespace {
 

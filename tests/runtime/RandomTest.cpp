@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Random.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 
 namespace {
 

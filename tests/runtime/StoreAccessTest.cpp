@@ -8,8 +8,8 @@
 #include <string>
 
 #include "StoreFiles.h"
-#include "runtime/LogCapture.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/log/LogCapture.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/PlainUser.h"
 #include "support/TempDir.h"
 

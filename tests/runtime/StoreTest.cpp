@@ -17,8 +17,8 @@
 
 #include "StoreFiles.h"
 #include "platform/Store.h"
-#include "runtime/LogCapture.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/log/LogCapture.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 

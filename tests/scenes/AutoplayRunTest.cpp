@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/Store.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "support/CommandRun.h"
 #include "support/TempDir.h"
 

@@ -17,7 +17,7 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "support/TempDir.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/headless/ReplayFile.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
+#include "runtime/core/ObjectWorld.h"
 #include "runtime/data/DataLoader.h"
 
 namespace {

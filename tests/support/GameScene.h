@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 #include "support/SceneTexts.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "runtime/SqliteStore.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/TempDir.h"
 
 class TempStore {

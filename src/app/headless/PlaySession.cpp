@@ -7,7 +7,7 @@
 
 #include "app/headless/GameDataVersion.h"
 #include "platform/Store.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Time.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 REGISTER_RUNTIME_SYSTEM(AnimatorSystem, 500);
 

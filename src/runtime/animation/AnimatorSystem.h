@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 
 class Animator;
 

@@ -4,7 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scenes.h"
-#include "runtime/SceneList.h"
+#include "runtime/core/SceneList.h"
 #include "runtime/data/DataContext.h"
 #include "runtime/data/DataLibrary.h"
 #include "runtime/data/FileBuilder.h"

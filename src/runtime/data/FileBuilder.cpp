@@ -4,7 +4,7 @@
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 #include "runtime/data/DataLibrary.h"
 #include "runtime/data/KnownKeys.h"
 #include "runtime/data/ObjectTreeBuilder.h"

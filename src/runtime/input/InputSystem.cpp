@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 REGISTER_RUNTIME_SYSTEM(InputSystem, -100);  // first: the UI routes what this samples
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/Input.h"
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 
 // One pointer down, move or up of a finger, in the order it was fed; the UI routes these.
 struct PointerInput {

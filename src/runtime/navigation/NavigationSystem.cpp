@@ -8,7 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/Scenes.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/navigation/NavGeometry.h"
 
 REGISTER_RUNTIME_SYSTEM(NavigationSystem, 50);

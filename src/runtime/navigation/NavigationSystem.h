@@ -3,7 +3,7 @@
 
 #include "platform/Event.h"
 #include "platform/Math.h"
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 #include "runtime/navigation/BakedNavMesh.h"
 
 class NavMeshPath;

@@ -4,7 +4,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
-#include "runtime/TransformChanges.h"
+#include "runtime/core/TransformChanges.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/ColliderProxy.h"
 #include "runtime/physics/PhysicsWorld.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/SceneObject.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/ColliderProxy.h"
 

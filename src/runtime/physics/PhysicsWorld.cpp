@@ -8,7 +8,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
-#include "runtime/TransformChanges.h"
+#include "runtime/core/TransformChanges.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/CapsuleBoxAlgorithm.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Physics.h"
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 #include "runtime/physics/ContactTracker.h"
 #include "runtime/physics/LayerTable.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/Analytics.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/services/AnalyticsSink.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 #include "runtime/services/AnalyticsEvent.h"
 
 class AnalyticsSink final : public RuntimeSystem {

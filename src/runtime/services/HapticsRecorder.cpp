@@ -1,6 +1,6 @@
 #include "runtime/services/HapticsRecorder.h"
 
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/services/HapticsOutput.h"
 
 REGISTER_RUNTIME_SYSTEM(HapticsRecorder, 900);

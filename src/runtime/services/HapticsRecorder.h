@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Haptics.h"
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 
 class HapticsOutput;
 

@@ -1,7 +1,7 @@
 #include "runtime/services/SoundRecorder.h"
 
 #include "platform/Audio.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/services/SoundOutput.h"
 
 REGISTER_RUNTIME_SYSTEM(SoundRecorder, 900);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 
 class SoundOutput;
 

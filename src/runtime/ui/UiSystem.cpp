@@ -5,7 +5,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/SceneObject.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/input/InputSystem.h"
 
 REGISTER_RUNTIME_SYSTEM(UiSystem, -90);  // right after the input system samples

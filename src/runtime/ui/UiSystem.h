@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Ref.h"
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 #include "runtime/ui/PointerRouter.h"
 
 class Canvas;

@@ -4,8 +4,8 @@
 
 #include "game/analytics/VelmoraAnalytics.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/services/AnalyticsSink.h"
 
 namespace {

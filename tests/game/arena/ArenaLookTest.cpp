@@ -17,7 +17,7 @@
 #include "platform/Assets.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 #include "support/FoodArena.h"
 
 namespace {

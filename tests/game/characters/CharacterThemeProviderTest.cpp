@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/characters/CharacterThemeProvider.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 
 namespace {
 

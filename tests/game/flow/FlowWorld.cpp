@@ -8,7 +8,7 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/store/SqliteStore.h"
 #include "runtime/input/InputFeed.h"
 #include "runtime/services/AnalyticsSink.h"
 #include "runtime/services/HapticsRecorder.h"

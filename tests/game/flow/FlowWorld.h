@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/Haptics.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/LevelSceneTexts.h"
 #include "support/TempStore.h"

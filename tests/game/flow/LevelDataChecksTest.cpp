@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "support/LevelSceneTexts.h"
 #include "support/TextData.h"
 

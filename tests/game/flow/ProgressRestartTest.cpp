@@ -18,8 +18,8 @@
 #include "game/progression/SkinManager.h"
 #include "platform/Scenes.h"
 #include "platform/World.h"
-#include "runtime/LogCapture.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/log/LogCapture.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/FaultyDisk.h"
 #include "support/TempDir.h"
 

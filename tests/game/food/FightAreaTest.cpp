@@ -13,7 +13,7 @@
 #include "game/food/LevelFoodManager.h"
 #include "platform/Assets.h"
 #include "platform/Physics.h"
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 #include "support/FoodArena.h"
 
 namespace {

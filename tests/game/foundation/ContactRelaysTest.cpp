@@ -6,7 +6,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 namespace {
 

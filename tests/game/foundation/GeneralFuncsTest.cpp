@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/foundation/GeneralFuncs.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 
 namespace {
 

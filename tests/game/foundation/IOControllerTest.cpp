@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/foundation/IOController.h"
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempStore.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/opponents/WayPoint.h"
 #include "platform/Physics.h"
 #include "platform/Transform.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 #include "runtime/input/InputFeed.h"
 #include "support/AllocCounter.h"
 #include "support/FoodArena.h"

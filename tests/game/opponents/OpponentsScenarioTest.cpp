@@ -10,7 +10,7 @@
 #include "game/flow/LevelController.h"
 #include "game/opponents/AICharacter.h"
 #include "platform/Physics.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 #include "runtime/input/InputFeed.h"
 #include "support/FoodArena.h"
 

@@ -7,7 +7,7 @@
 #include "game/progression/HatInfo.h"
 #include "game/progression/SkinManager.h"
 #include "platform/Store.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/store/SqliteStore.h"
 #include "support/GameScene.h"
 #include "support/TempStore.h"
 

@@ -19,7 +19,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scenes.h"
 #include "platform/Store.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 #include "runtime/input/InputFeed.h"
 #include "support/TempStore.h"
 

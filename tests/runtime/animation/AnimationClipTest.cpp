@@ -10,8 +10,8 @@
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"
 

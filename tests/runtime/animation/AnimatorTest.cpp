@@ -7,8 +7,8 @@
 
 #include "platform/Animation.h"
 #include "platform/SceneObject.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/animation/AnimatorGraph.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/SceneObject.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/input/InputFeed.h"
 
 namespace {

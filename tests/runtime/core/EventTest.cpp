@@ -5,7 +5,7 @@
 
 #include "CoreProbes.h"
 #include "platform/Event.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "support/AllocCounter.h"
 
 namespace {

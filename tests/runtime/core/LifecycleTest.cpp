@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreProbes.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "CoreProbes.h"
 #include "platform/Scenes.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 
 namespace {
 

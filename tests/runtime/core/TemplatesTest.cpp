@@ -3,7 +3,7 @@
 
 #include "CoreProbes.h"
 #include "platform/Assets.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/Particles.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/Host.h"
+#include "runtime/core/RandomSource.h"
 
 namespace {
 

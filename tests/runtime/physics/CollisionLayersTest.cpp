@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PhysicsScene.h"
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TextData.h"
 
 namespace physics_test {

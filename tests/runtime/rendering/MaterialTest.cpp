@@ -6,8 +6,8 @@
 
 #include "platform/Assets.h"
 #include "platform/Rendering.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
 #include "support/TextData.h"

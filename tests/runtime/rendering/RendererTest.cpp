@@ -9,8 +9,8 @@
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
 

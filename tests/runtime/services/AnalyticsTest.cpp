@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Analytics.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/services/AnalyticsSink.h"
 #include "runtime/services/JsonText.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/services/HapticsOutput.h"
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundOutput.h"

@@ -5,7 +5,7 @@
 #include "UiFixture.h"
 #include "platform/Assets.h"
 #include "platform/Rendering.h"
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "support/TempDir.h"
 #include "support/TextData.h"

@@ -7,7 +7,7 @@
 #include "platform/Assets.h"
 #include "platform/UI.h"
 #include "platform/World.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/input/InputFeed.h"
 
 inline std::ostream& operator<<(std::ostream& os, const Rect& r) {

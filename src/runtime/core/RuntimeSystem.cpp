@@ -1,4 +1,4 @@
-#include "runtime/RuntimeSystem.h"
+#include "runtime/core/RuntimeSystem.h"
 
 #include <algorithm>
 #include <utility>

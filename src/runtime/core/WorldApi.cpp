@@ -1,7 +1,7 @@
 // The game's entry points for cloning, destruction and lookups.
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 namespace {
 ObjectWorld& W() {

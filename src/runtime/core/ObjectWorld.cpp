@@ -1,4 +1,4 @@
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 
 #include <cmath>
 #include <random>

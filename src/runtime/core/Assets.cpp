@@ -5,7 +5,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 namespace {
 std::map<std::string, std::shared_ptr<void>, std::less<>>& AssetTable() {

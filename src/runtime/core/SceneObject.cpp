@@ -1,6 +1,6 @@
 #include "platform/SceneObject.h"
 
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 SceneObject::SceneObject() = default;
 SceneObject::~SceneObject() = default;

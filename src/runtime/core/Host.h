@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/ObjectWorld.h"
-#include "runtime/RuntimeSystem.h"
-#include "runtime/SceneList.h"
+#include "runtime/core/ObjectWorld.h"
+#include "runtime/core/RuntimeSystem.h"
+#include "runtime/core/SceneList.h"
 
 class SqliteStore;
 

@@ -1,4 +1,4 @@
-#include "runtime/SqliteStore.h"
+#include "runtime/store/SqliteStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

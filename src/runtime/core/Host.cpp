@@ -1,11 +1,11 @@
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 
 #include <stdexcept>
 
 #include "platform/Scenes.h"
 #include "platform/Time.h"
-#include "runtime/RandomSource.h"
-#include "runtime/SqliteStore.h"
+#include "runtime/core/RandomSource.h"
+#include "runtime/store/SqliteStore.h"
 #include "runtime/services/AnalyticsSink.h"
 
 namespace {

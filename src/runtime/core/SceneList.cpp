@@ -1,9 +1,9 @@
-#include "runtime/SceneList.h"
+#include "runtime/core/SceneList.h"
 
 #include <algorithm>
 
 #include "platform/Log.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 void SceneList::Register(int index, std::string name, Builder builder) {
     _entries[index] = Entry{std::move(name), std::move(builder)};

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/SceneObject.h"
-#include "runtime/ObjectWorld.h"
-#include "runtime/TransformChanges.h"
+#include "runtime/core/ObjectWorld.h"
+#include "runtime/core/TransformChanges.h"
 
 namespace {
 uint64_t g_versionClock = 0;

@@ -1,4 +1,4 @@
-#include "runtime/LogCapture.h"
+#include "runtime/log/LogCapture.h"
 
 #include <algorithm>
 #include <iostream>

@@ -3,7 +3,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "runtime/ObjectWorld.h"
+#include "runtime/core/ObjectWorld.h"
 
 Component::Component() = default;
 Component::~Component() = default;

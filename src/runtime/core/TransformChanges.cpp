@@ -1,4 +1,4 @@
-#include "runtime/TransformChanges.h"
+#include "runtime/core/TransformChanges.h"
 
 #include <algorithm>
 
