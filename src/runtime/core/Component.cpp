@@ -17,21 +17,21 @@ bool Component::IsActiveAndCreated() const {
 }
 
 void Component::ScheduleCall(std::function<void()> call, float delay, const char* name) {
-    ObjectWorld::Current().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay, name);
+    ObjectWorld::Current().Scheduling().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay, name);
 }
 
 void Component::CancelInvokes() {
-    ObjectWorld::Current().CancelScheduled(*this);
+    ObjectWorld::Current().Scheduling().CancelScheduled(*this);
 }
 
 RoutineId Component::StartRoutine(std::function<bool()> step) {
-    return ObjectWorld::Current().StartRoutine(*this, std::move(step));
+    return ObjectWorld::Current().Scheduling().StartRoutine(*this, std::move(step));
 }
 
 void Component::StopRoutine(RoutineId id) {
-    ObjectWorld::Current().StopRoutine(id);
+    ObjectWorld::Current().Scheduling().StopRoutine(id);
 }
 
 void Component::StopAllRoutines() {
-    ObjectWorld::Current().StopRoutines(*this);
+    ObjectWorld::Current().Scheduling().StopRoutines(*this);
 }

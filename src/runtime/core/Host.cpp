@@ -74,7 +74,7 @@ void Host::Frame(float frameTime) {
     _deltaTime = frameTime;
     _now += frameTime;
     ++_frameCount;
-    _world.BeginFrame();
+    _world.Scheduling().BeginFrame();
 
     _scenes.CompletePendingUnloads();
     for (auto& s : _systems) s->OnFrameBegin();
@@ -93,8 +93,8 @@ void Host::Frame(float frameTime) {
 
     _world.RunFirstFrameSteps();
     _world.RunFrameSteps();
-    _world.RunDueCalls(_now);
-    _world.RunRoutines();
+    _world.Scheduling().RunDueCalls(_now);
+    _world.Scheduling().RunRoutines();
     _world.RunAfterFrameSteps();
     for (auto& s : _systems) s->OnFrameEnd();
     _world.RunDueDestructions(_now);

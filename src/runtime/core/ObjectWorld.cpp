@@ -10,10 +10,6 @@
 
 namespace {
 ObjectWorld* g_current = nullptr;
-// Frame times add up in float; a call due "after 0.7 s" must not slip a frame because the sum of
-// 35 frames of 0.02 lands a hair short of it.
-constexpr double kDueTolerance = 1e-6;
-
 bool StepsBefore(const Component* a, const Component* b);
 }  // namespace
 
@@ -40,8 +36,7 @@ ObjectWorld::ObjectWorld() {
 
 ObjectWorld::~ObjectWorld() {
     // Tear down without running game steps: the host is going away.
-    _scheduled.clear();
-    _routines.clear();
+    _scheduler.Clear();
     for (auto& object : _objects) {
         for (auto& c : object->_components) c->_destroyed = true;
         object->_destroyed = true;
@@ -177,7 +172,7 @@ void ObjectWorld::ActiveInHierarchyChanged(SceneObject& root, bool active) {
     for (size_t i = start; i < end; ++i)
         for (auto& c : _deactivating[i]->_components) {
             if (!c->_created || c->_destroyed) continue;
-            StopRoutines(*c);
+            _scheduler.StopRoutines(*c);
             c->OnActiveInHierarchyChanged(false);
         }
     _deactivating.resize(start);
@@ -399,7 +394,7 @@ void ObjectWorld::RunDueDestructions(double now) {
     if (_delayedDestroys.empty()) return;
     for (size_t i = 0; i < _delayedDestroys.size(); ++i) {
         const DelayedDestroy d = _delayedDestroys[i];
-        if (d.due > now + kDueTolerance) continue;
+        if (d.due > now + Scheduler::DueTolerance) continue;
         if (auto* o = static_cast<SceneObject*>(Object::Resolve(d.object))) DestroyNow(*o);
         _delayedDestroys[i].object = {};
     }
@@ -416,71 +411,6 @@ void ObjectWorld::CollectGarbage() {
     _lookupDirty = true;
     _graveyard.clear();
     std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyed; });
-}
-
-// ---- deferred calls and routines ---------------------------------------------------------------
-
-void ObjectWorld::Schedule(Component& owner, std::function<void()> call, double due, const char* name) {
-    _scheduled.push_back({owner.Handle(), std::move(call), due, name});
-}
-
-void ObjectWorld::CancelScheduled(const Component& owner) {
-    for (Scheduled& s : _scheduled)
-        if (s.owner == owner.Handle()) s.owner = {};
-}
-
-void ObjectWorld::RunDueCalls(double now) {
-    // Calls scheduled while running wait for a later frame even when already due.
-    const size_t count = _scheduled.size();
-    bool ranAny = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (_scheduled[i].owner.IsNull() || _scheduled[i].due > now + kDueTolerance) continue;
-        auto* owner = static_cast<Component*>(Object::Resolve(_scheduled[i].owner));
-        std::function<void()> call = std::move(_scheduled[i].call);
-        _scheduled[i].owner = {};
-        ranAny = true;
-        if (owner && !owner->_destroyed) call();
-    }
-    if (ranAny || !_scheduled.empty())
-        std::erase_if(_scheduled,
-                      [](const Scheduled& s) { return s.owner.IsNull() || !Object::Resolve(s.owner); });
-}
-
-RoutineId ObjectWorld::StartRoutine(Component& owner, std::function<bool()> step) {
-    const RoutineId id{_nextRoutine++};
-    if (!step()) return id;  // finished in its first step
-    _routines.push_back({owner.Handle(), id, std::move(step), _frame});
-    return id;
-}
-
-void ObjectWorld::StopRoutine(RoutineId id) {
-    for (Routine& r : _routines)
-        if (r.id == id) r.owner = {};
-}
-
-void ObjectWorld::StopRoutines(const Component& owner) {
-    for (Routine& r : _routines)
-        if (r.owner == owner.Handle()) r.owner = {};
-}
-
-void ObjectWorld::RunRoutines() {
-    // Routines started during this pass took their first step already and wait for the next frame.
-    const size_t count = _routines.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (_routines[i].owner.IsNull() || _routines[i].startFrame == _frame) continue;
-        auto* owner = static_cast<Component*>(Object::Resolve(_routines[i].owner));
-        if (!owner || !IsLive(*owner)) {
-            _routines[i].owner = {};
-            continue;
-        }
-        // The step may start routines and so grow the list under it: it runs from a local and goes
-        // back to its slot (indices stay valid, since the list is only appended to during the pass).
-        std::function<bool()> step = std::move(_routines[i].step);
-        const bool goesOn = step();
-        _routines[i].step = std::move(step);
-        if (!goesOn) _routines[i].owner = {};
-    }
-    std::erase_if(_routines, [](const Routine& r) { return r.owner.IsNull(); });
 }
 
 // ---- steps ---------------------------------------------------------------------------------------

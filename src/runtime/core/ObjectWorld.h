@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
+#include "runtime/core/Scheduler.h"
 
 // Owns every scene object and runs the component steps in the order of the frame loop.
 class ObjectWorld {
@@ -54,22 +55,14 @@ public:
     void DestroyLater(SceneObject& object, double due);
     void DestroyNow(SceneObject& object);
 
-    // ---- deferred calls and routines
-    void Schedule(Component& owner, std::function<void()> call, double due, const char* name);
-    void CancelScheduled(const Component& owner);
-    RoutineId StartRoutine(Component& owner, std::function<bool()> step);
-    void StopRoutine(RoutineId id);
-    void StopRoutines(const Component& owner);
+    // ---- deferred calls and routines (the host runs them in the frame loop)
+    Scheduler& Scheduling() { return _scheduler; }
 
     // ---- the frame loop's parts
-    // Counts frames, so a routine started during a frame takes no second step in it.
-    void BeginFrame() { ++_frame; }
     void RunFirstFrameSteps();
     void RunPhysicsSteps();
     void RunFrameSteps();
     void RunAfterFrameSteps();
-    void RunDueCalls(double now);
-    void RunRoutines();
     void RunDueDestructions(double now);
     void CollectGarbage();
 
@@ -82,18 +75,6 @@ public:
     size_t ObjectCount() const { return _objects.size(); }
 
 private:
-    struct Scheduled {
-        ObjectHandle owner;
-        std::function<void()> call;
-        double due;
-        const char* name;
-    };
-    struct Routine {
-        ObjectHandle owner;
-        RoutineId id;
-        std::function<bool()> step;
-        uint64_t startFrame;  // its first step ran then
-    };
     struct DelayedDestroy {
         ObjectHandle object;
         double due;
@@ -132,9 +113,6 @@ private:
     int _batchDepth = 0;
     uint64_t _nextSequence = 1;
 
-    std::vector<Scheduled> _scheduled;
-    std::vector<Routine> _routines;
-    uint64_t _nextRoutine = 1;
-    uint64_t _frame = 0;
+    Scheduler _scheduler;
     std::vector<DelayedDestroy> _delayedDestroys;
 };
