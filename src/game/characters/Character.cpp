@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "game/characters/CharacterThemeProvider.h"
+#include "game/characters/RamRules.h"
 #include "game/flow/LevelController.h"
-#include "game/food/LevelFoodManager.h"
 #include "game/foundation/AnimController.h"
 #include "game/foundation/ObjectCollision.h"
 #include "game/hud/CharacterUI.h"
 #include "game/hud/UIManager.h"
 #include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Haptics.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -276,50 +274,6 @@ void Character::Die() {
 
 // ---- rams ----------------------------------------------------------------------------------------
 
-// Who is thrown how far, for how long, and who loses fat: the first row that applies.
-struct Character::RamOutcome {
-    enum class Winner { None, Handler, Other };
-    float selfForce, selfTime;
-    const char* selfTrigger;
-    float otherForce, otherTime;
-    const char* otherTrigger;
-    Winner winner;
-    bool rushDamage;
-};
-
-Character::RamOutcome Character::ResolveRam(float dif, bool rushS, bool rushO) {
-    using W = RamOutcome::Winner;
-    if (rushS && rushO)
-        return {PushBothSugarRushForce, PushBothSugarRushTime, "", PushBothSugarRushForce, PushBothSugarRushTime,
-                "", W::None, false};
-    if (!rushS && !rushO && std::fabs(dif) <= AlmostZero)
-        return {PushBackForce, PushMaxTime, AnimParam_GetPushed, PushBackForce, PushMaxTime, AnimParam_GetPushed,
-                W::None, false};
-    if (rushS && !rushO)
-        return {PushBackForce, PushBackTime, "", PushForce, PushMaxTime, AnimParam_GetPushed, W::Handler, !(dif > 0)};
-    if (!rushS && !rushO && dif > AlmostZero)
-        return {PushBackForce, PushBackTime, AnimParam_Push, PushForce, PushMaxTime, AnimParam_GetPushed, W::Handler,
-                false};
-    if (rushO && !rushS)
-        return {PushForce, PushMaxTime, AnimParam_GetPushed, PushBackForce, PushBackTime, "", W::Other, !(dif < 0)};
-    return {PushForce, PushMaxTime, AnimParam_GetPushed, PushBackForce, PushBackTime, AnimParam_Push, W::Other, false};
-}
-
-float Character::GetEnhancedCoefForPush(float fatDif) {
-    return std::min(std::sqrt(std::fabs(fatDif * PushFatDifCoef)), PushMaxForce);
-}
-
-// A player thinner by less than a tenth wins as if 1 kg heavier, whichever side handles the ram.
-void Character::ApplyPlayerNearTieAdvantage(const Character& s, const Character& o, float& fS, float& fO) {
-    if (s.IsPlayer() == o.IsPlayer()) return;
-    const Character& p = s.IsPlayer() ? s : o;
-    const Character& q = s.IsPlayer() ? o : s;
-    if (p.isSugarRushActive || q.isSugarRushActive) return;
-    const float pFat = p._currentFatAmount, qFat = q._currentFatAmount;
-    if (!(pFat < qFat) || !((qFat - pFat) / qFat < PlayerFatDifBenefitRatio)) return;
-    (s.IsPlayer() ? fS : fO) += (qFat - pFat) + 1.0f;
-}
-
 bool Character::ConsumeHandledBy(const Character* other) {
     for (auto it = _collisionHandlersInThisUpdate.begin(); it != _collisionHandlersInThisUpdate.end(); ++it)
         if (it->Get() == other) {
@@ -335,28 +289,6 @@ void Character::SetCharCollisionIsHandled(Character* handler) {
     _collisionHandlersInThisUpdate.emplace_back(handler);
 }
 
-float Character::RamDamage(float fatDif, bool byRush) const {
-    const float d = std::fabs(fatDif);
-    const float damage =
-        byRush ? ThinnerButInSugarRushBaseDamage + d * ThinnerButInSugarRushDamageFatDifCoef
-               : NormalPushBaseDamage + NormalPushDamageFatDifCoef * NormalPushDamageFatStep *
-                                            std::trunc(d / NormalPushDamageFatStep);
-    return std::max(damage, PushMinDamage);
-}
-
-// The player hears and feels its own side of the ram, whichever character handled it.
-void Character::PlayRamFeedback(const Character& s, const Character& o, bool handlerWon) {
-    if (!s.IsPlayer() && !o.IsPlayer()) return;
-    Audio::Play("boing");
-    if (s.IsPlayer() == handlerWon) {
-        Audio::Play("hit");
-        Haptics::Pulse(HapticKind::LightImpact);
-    } else {
-        Audio::Play("thud");
-        Haptics::Pulse(HapticKind::Selection);
-    }
-}
-
 // Each contact between two characters is resolved once, by the first of the two to hear of it;
 // the other one's callback only takes back the guard entry.
 void Character::MyCollisionEnter(const ContactReport& record) {
@@ -365,34 +297,7 @@ void Character::MyCollisionEnter(const ContactReport& record) {
     if (!other || other == this || other->_isDead) return;
     if (ConsumeHandledBy(other)) return;
     if (record.pointCount < 1) return;
-    const Vec3 normal = record.Point(0).normal;
-    const Vec3 n{normal.x, 0.0f, normal.z};  // rams push along the ground; not renormalised
-
-    float fS = _currentFatAmount, fO = other->_currentFatAmount;
-    ApplyPlayerNearTieAdvantage(*this, *other, fS, fO);
-    const float dif = fS - fO;
-    const float e = GetEnhancedCoefForPush(dif);
-    const RamOutcome ram = ResolveRam(dif, isSugarRushActive, other->isSugarRushActive);
-
-    const Vec3 selfImpulse = n * (ram.selfForce * e);
-    const Vec3 otherImpulse = n * (-ram.otherForce * e);
-    BellyPush(selfImpulse, ram.selfTime, ram.selfTrigger);
-    other->BellyPush(otherImpulse, ram.otherTime, ram.otherTrigger);
-    other->SetCharCollisionIsHandled(this);
-    if (ram.winner == RamOutcome::Winner::None) return;
-
-    const bool handlerWon = ram.winner == RamOutcome::Winner::Handler;
-    Character& loser = handlerWon ? *other : *this;
-    const float damage = RamDamage(dif, ram.rushDamage);
-    const float dropped = std::min({DroppedFoodDamageShare * damage, loser._currentFatAmount,
-                                    static_cast<float>(MaxFoodToCreateOnDie)});
-    // Food knocked out in a ram with a tutorial character is edible before the level starts.
-    const bool tutorialFood = _isTutorialCharacter || other->_isTutorialCharacter;
-    if (LevelFoodManager* food = LevelFoodManager::Instance())
-        food->CreateDroppedFoodsForDamage(loser.GetTransform().Position(),
-                                          handlerWon ? otherImpulse : selfImpulse, dropped, tutorialFood);
-    loser.RemoveFat(damage);
-    PlayRamFeedback(*this, *other, handlerWon);
+    RamRules::Resolve(*this, *other, record.Point(0).normal);
 }
 
 // ---- sugar rush ----------------------------------------------------------------------------------

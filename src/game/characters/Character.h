@@ -129,13 +129,7 @@ protected:
     Ref<Rigidbody> _rigid;
 
 private:
-    struct RamOutcome;
-    static float GetEnhancedCoefForPush(float fatDif);
-    static RamOutcome ResolveRam(float dif, bool rushS, bool rushO);
-    static void ApplyPlayerNearTieAdvantage(const Character& s, const Character& o, float& fS, float& fO);
     bool ConsumeHandledBy(const Character* other);
-    float RamDamage(float fatDif, bool byRush) const;
-    static void PlayRamFeedback(const Character& s, const Character& o, bool handlerWon);
     void OnObjectEnter(const ContactReport& record);
     void OnShowDownStart();
     void CheckAndRunIsPushed();
