@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Event.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "runtime/core/Host.h"
 #include "support/AllocCounter.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 namespace {
 

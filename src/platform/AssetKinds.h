@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/Data.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 // Kinds of named assets that data files may declare (data/assets/*.yaml). The runtime system (or
 // the game subsystem) that owns a kind registers its reader once, from its .cpp:

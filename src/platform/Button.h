@@ -4,7 +4,7 @@
 
 #include "platform/Event.h"
 #include "platform/PointerHandlers.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 // A call that data wires to a button: a public method without arguments (registered with
 // TypeBuilder::Method) of a component on the target object. In data: {target: path, method: Name}.

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // A half-line in world space; `direction` has unit length.
 struct Ray {

@@ -4,7 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // The navigation mesh and its path query.
 //

@@ -6,7 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 // Rigid bodies, colliders and their contacts.
 //

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 class Canvas;
 class RectTransform;

@@ -13,7 +13,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 enum class MaterialParamKind { Float, Int, Color, Vector, Texture };
 

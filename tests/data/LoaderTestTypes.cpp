@@ -1,5 +1,6 @@
 #include "LoaderTestTypes.h"
 
+#include "platform/Registry.h"
 #include "platform/World.h"
 #include "runtime/data/AssetKinds.h"
 

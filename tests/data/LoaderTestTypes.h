@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/SceneObject.h"
 
 // A toy asset kind; a skin may build on another one, which makes assets refer to assets.

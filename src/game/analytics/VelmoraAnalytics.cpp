@@ -2,6 +2,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 
 namespace Velmora::Tracking {
 

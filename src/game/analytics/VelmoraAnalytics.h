@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 namespace Velmora::Tracking {
 

@@ -1,5 +1,7 @@
 #include "game/arena/BackgroundLook.h"
 
+#include "platform/Registry.h"
+
 void BackgroundLook::Describe(TypeBuilder<BackgroundLook>& type) {
     type.Field("groundRenderer", &BackgroundLook::groundRenderer)
         .Required()

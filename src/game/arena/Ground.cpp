@@ -1,6 +1,7 @@
 #include "game/arena/Ground.h"
 
 #include "game/arena/MaterialTiling.h"
+#include "platform/Registry.h"
 
 void Ground::Describe(TypeBuilder<Ground>& type) {
     type.Field("_meshRenderer", &Ground::_meshRenderer)

@@ -1,6 +1,7 @@
 #include "game/arena/LevelLook.h"
 
 #include "platform/AssetKinds.h"
+#include "platform/Registry.h"
 
 namespace {
 std::shared_ptr<void> ReadLevelLook(const DataNode& entry, LoadContext& context) {

@@ -2,6 +2,7 @@
 
 #include "game/arena/LevelLook.h"
 #include "game/arena/WallImpact.h"
+#include "platform/Registry.h"
 
 void LevelLookApplier::Describe(TypeBuilder<LevelLookApplier>& type) {
     type.Field("levelLook", &LevelLookApplier::levelLook)

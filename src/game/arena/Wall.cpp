@@ -3,6 +3,7 @@
 #include "game/arena/MaterialTiling.h"
 #include "game/characters/Character.h"
 #include "game/foundation/ObjectCollision.h"
+#include "platform/Registry.h"
 
 void Wall::Describe(TypeBuilder<Wall>& type) {
     type.Field("_objectCollision", &Wall::_objectCollision)

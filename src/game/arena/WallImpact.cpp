@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void WallImpact::Describe(TypeBuilder<WallImpact>& type) {

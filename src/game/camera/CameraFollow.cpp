@@ -1,8 +1,9 @@
 #include "game/camera/CameraFollow.h"
 
-#include "game/characters/PlayerCharacter.h"
 #include <algorithm>
 
+#include "game/characters/PlayerCharacter.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {

@@ -3,7 +3,7 @@
 
 #include "platform/Math.h"
 #include "platform/Physics.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Marks the object that carries the game camera under the rig (scene wiring only).
 class CameraHolder final : public Component {
 public:
-    static void Describe(TypeBuilder<CameraHolder>& type) { type.TakesNoSteps(); }
+    static void Describe(TypeBuilder<CameraHolder>& type);
 };

@@ -1,5 +1,7 @@
 #include "game/camera/CharUICamera.h"
 
+#include "platform/Registry.h"
+
 REGISTER_COMPONENT(CharUICamera);
 
 void CharUICamera::Describe(TypeBuilder<CharUICamera>& type) {

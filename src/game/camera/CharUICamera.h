@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Camera.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 // Holds the second camera that draws the character labels (scene wiring only).

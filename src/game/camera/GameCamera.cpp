@@ -1,5 +1,7 @@
 #include "game/camera/GameCamera.h"
 
+#include "platform/Registry.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Camera.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 // Holds the main game camera, through which characters are judged on or off screen and labels are placed.

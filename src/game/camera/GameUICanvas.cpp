@@ -1,5 +1,7 @@
 #include "game/camera/GameUICanvas.h"
 
+#include "platform/Registry.h"
+
 REGISTER_COMPONENT(GameUICanvas);
 
 void GameUICanvas::Describe(TypeBuilder<GameUICanvas>& type) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Canvas.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 // Holds the main UI canvas. The runtime's canvas scales itself, so its scaler is the same canvas

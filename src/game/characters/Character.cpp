@@ -13,6 +13,7 @@
 #include "platform/Animation.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
 #include "platform/World.h"

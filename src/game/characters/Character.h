@@ -4,7 +4,7 @@
 
 #include "platform/Event.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class AnimController;
 class CapsuleCollider;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // A marker the scenes place on a character's bounds volume; it carries nothing and does nothing.
 class CharacterBoundTrig final : public Component {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Character;
 

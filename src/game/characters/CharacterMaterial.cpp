@@ -1,6 +1,7 @@
 #include "game/characters/CharacterMaterial.h"
 
 #include "platform/Random.h"
+#include "platform/Registry.h"
 
 void CharacterMaterial::Describe(TypeBuilder<CharacterMaterial>& type) {
     type.Field("materialIndex", &CharacterMaterial::materialIndex)

@@ -1,5 +1,6 @@
 #include "game/characters/DieFeedback.h"
 
+#include "platform/Registry.h"
 #include "platform/World.h"
 
 void DieFeedback::Describe(TypeBuilder<DieFeedback>& type) {

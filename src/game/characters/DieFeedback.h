@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Spawns the death effect where the character stands; the effect looks after itself.
 class DieFeedback final : public Component {

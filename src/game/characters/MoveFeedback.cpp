@@ -1,6 +1,7 @@
 #include "game/characters/MoveFeedback.h"
 
 #include "platform/Particles.h"
+#include "platform/Registry.h"
 
 void MoveFeedback::Describe(TypeBuilder<MoveFeedback>& type) {
     type.Field("runFeedbackLeft", &MoveFeedback::runFeedbackLeft)

@@ -9,6 +9,7 @@
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 
 void PlayerCharacter::Describe(TypeBuilder<PlayerCharacter>& type) {
     type.Base<Character>()

@@ -6,6 +6,7 @@
 #include "game/flow/LevelLoadInfo.h"
 #include "game/foundation/IOController.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "platform/Scenes.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/flow/LevelRecord.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 class LevelLoadInfo;

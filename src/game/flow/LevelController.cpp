@@ -20,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
 #include "platform/Math.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 using Velmora::Tracking::VelmoraAnalytics;

@@ -1,5 +1,7 @@
 #include "game/flow/LevelLoadInfo.h"
 
+#include "platform/Registry.h"
+
 void LevelLoadInfo::Describe(TypeBuilder<LevelLoadInfo>& type) {
     type.Field("GroundMaterialIndex", &LevelLoadInfo::GroundMaterialIndex)
         .Field("WallsMaterialIndex", &LevelLoadInfo::WallsMaterialIndex)

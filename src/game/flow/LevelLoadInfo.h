@@ -1,6 +1,6 @@
 #pragma once
 #include "game/flow/LevelRecord.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // One designed level's record, set on a scene object of the main scene.
 class LevelLoadInfo final : public Component, public LevelRecord {

@@ -4,6 +4,7 @@
 #include "game/characters/CharacterCollectTrigger.h"
 #include "game/foundation/ObjectTrigger.h"
 #include "platform/Particles.h"
+#include "platform/Registry.h"
 #include "platform/World.h"
 
 void Collectible::Describe(TypeBuilder<Collectible>& type) {

@@ -2,6 +2,7 @@
 
 #include "game/food/Food.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/World.h"
 
 void DroppedFoodHolder::Describe(TypeBuilder<DroppedFoodHolder>& type) {

@@ -15,6 +15,7 @@
 #include "game/foundation/GeneralFuncs.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void FightArea::Describe(TypeBuilder<FightArea>& type) {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Collider;
 class Food;

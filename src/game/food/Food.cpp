@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void Food::Describe(TypeBuilder<Food>& type) {

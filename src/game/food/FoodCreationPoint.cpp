@@ -2,6 +2,7 @@
 
 #include "game/food/Food.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/World.h"
 
 void FoodCreationPoint::Describe(TypeBuilder<FoodCreationPoint>& type) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Event.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Food;
 

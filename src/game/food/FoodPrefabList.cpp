@@ -2,6 +2,7 @@
 
 #include "game/food/Food.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 
 void FoodPrefabList::Describe(TypeBuilder<FoodPrefabList>& type) {
     type.Field("Prefabs", &FoodPrefabList::Prefabs)

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Food;
 

@@ -8,6 +8,7 @@
 #include "game/foundation/GeneralFuncs.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 
 namespace {
 // Room for a busy level's food, so registering does not allocate in play.

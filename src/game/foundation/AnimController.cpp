@@ -1,5 +1,7 @@
 #include "game/foundation/AnimController.h"
 
+#include "platform/Registry.h"
+
 REGISTER_COMPONENT(AnimController);
 
 void AnimController::Describe(TypeBuilder<AnimController>& type) {

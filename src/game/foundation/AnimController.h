@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/Animation.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // The one way game code drives an animation state machine. Its only logic is trigger hygiene: a
 // trigger the graph has not consumed yet would fire a later, unwanted transition, so setting a new

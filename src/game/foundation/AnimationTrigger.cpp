@@ -1,5 +1,7 @@
 #include "game/foundation/AnimationTrigger.h"
 
+#include "platform/Registry.h"
+
 REGISTER_COMPONENT(AnimationTrigger);
 
 void AnimationTrigger::Describe(TypeBuilder<AnimationTrigger>& type) {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/Animation.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Fires one trigger on an animator when its object is created (a screen that plays its intro).
 class AnimationTrigger final : public Component {

@@ -1,6 +1,7 @@
 #include "game/foundation/ObjectCollision.h"
 
 #include "game/foundation/TagFilter.h"
+#include "platform/Registry.h"
 
 void ObjectCollision::Describe(TypeBuilder<ObjectCollision>& type) {
     type.TakesNoSteps();

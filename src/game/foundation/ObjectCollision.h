@@ -4,7 +4,7 @@
 
 #include "platform/Event.h"
 #include "platform/Physics.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Relays the solid contacts of its object to listeners, filtered by the other object's tag, so that
 // whoever cares about a contact need not sit on the collider's object nor filter by itself.

@@ -1,6 +1,7 @@
 #include "game/foundation/ObjectTrigger.h"
 
 #include "game/foundation/TagFilter.h"
+#include "platform/Registry.h"
 
 void ObjectTrigger::Describe(TypeBuilder<ObjectTrigger>& type) {
     type.TakesNoSteps();

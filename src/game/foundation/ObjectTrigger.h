@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Relays the trigger-volume visits of its object to listeners, filtered by the visitor's tag.
 class ObjectTrigger final : public Component {

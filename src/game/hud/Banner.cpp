@@ -3,6 +3,7 @@
 #include "game/flow/LevelController.h"
 #include "game/foundation/AnimController.h"
 #include "platform/Animation.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 
 void Banner::Describe(TypeBuilder<Banner>& type) {

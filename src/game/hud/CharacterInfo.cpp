@@ -3,6 +3,7 @@
 #include "game/hud/NameText.h"
 #include "platform/Image.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"

@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Math.h"
 #include "platform/RectTransform.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"

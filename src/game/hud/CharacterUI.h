@@ -1,8 +1,9 @@
 #pragma once
 #include <utility>
 
+#include "platform/EnumNames.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Character;
 class Image;

@@ -6,6 +6,7 @@
 #include "game/hud/CharacterUI.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
+#include "platform/Registry.h"
 #include "platform/Screen.h"
 
 REGISTER_COMPONENT(FingerMoveView);

@@ -1,5 +1,7 @@
 #include "game/hud/FoodFever.h"
 
+#include "platform/Registry.h"
+
 void FoodFever::Describe(TypeBuilder<FoodFever>& type) {
     type.Base<Banner>().TakesNoSteps();
 }

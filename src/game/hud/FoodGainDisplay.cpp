@@ -1,5 +1,6 @@
 #include "game/hud/FoodGainDisplay.h"
 
+#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"

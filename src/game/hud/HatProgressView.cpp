@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/Time.h"

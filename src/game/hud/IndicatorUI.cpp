@@ -5,6 +5,7 @@
 #include "game/camera/GameCamera.h"
 #include "game/camera/GameUICanvas.h"
 #include "platform/RectTransform.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 

@@ -8,6 +8,7 @@
 #include "game/hud/IndicatorUI.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"

@@ -1,5 +1,6 @@
 #include "game/hud/NameText.h"
 
+#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/hud/ShortText.h"
 #include "platform/Image.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 
 void RankingItem::Describe(TypeBuilder<RankingItem>& type) {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Image;
 class Text;

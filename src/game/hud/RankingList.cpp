@@ -1,5 +1,6 @@
 #include "game/hud/RankingList.h"
 
+#include "platform/Registry.h"
 #include "platform/Text.h"
 
 REGISTER_COMPONENT(RankingList);

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class Text;
 

@@ -8,6 +8,7 @@
 #include "game/flow/LevelController.h"
 #include "game/hud/RankingItem.h"
 #include "platform/Math.h"
+#include "platform/Registry.h"
 
 void RankingView::Describe(TypeBuilder<RankingView>& type) {
     type.Base<View>()

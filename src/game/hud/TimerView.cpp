@@ -5,6 +5,7 @@
 #include "game/foundation/AnimController.h"
 #include "game/hud/ShortText.h"
 #include "platform/Math.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 

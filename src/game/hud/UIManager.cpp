@@ -7,6 +7,7 @@
 #include "game/hud/TimerView.h"
 #include "game/hud/View.h"
 #include "game/hud/WinLoseView.h"
+#include "platform/Registry.h"
 
 void UIManager::Describe(TypeBuilder<UIManager>& type) {
     type.Field("CharUIRootTr", &UIManager::CharUIRootTr)

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 

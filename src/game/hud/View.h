@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/SceneObject.h"
 
 // Base of every screen: showing a view makes its own object active, hiding makes it inactive.

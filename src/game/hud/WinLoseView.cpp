@@ -5,6 +5,7 @@
 #include "game/foundation/AnimController.h"
 #include "game/hud/RankingView.h"
 #include "platform/Button.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/foundation/GeneralFuncs.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void JoystickInputController::Describe(TypeBuilder<JoystickInputController>& type) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Event.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 // The floating virtual joystick: where a press begins becomes the origin, the finger's offset from

@@ -3,6 +3,7 @@
 #include "game/input/JoystickInputController.h"
 #include "platform/Input.h"
 #include "platform/PointerEventData.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 
 void JoystickRaycastChecker::Describe(TypeBuilder<JoystickRaycastChecker>& type) {

@@ -3,7 +3,7 @@
 
 #include "platform/EventSystem.h"
 #include "platform/PointerHandlers.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // A transparent element over the area where the joystick may be used, behind the buttons. It tells
 // the joystick whether the current press began on this area, so a press on a button never moves

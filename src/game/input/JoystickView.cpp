@@ -4,6 +4,7 @@
 #include "game/input/JoystickInputController.h"
 #include "platform/RectTransform.h"
 #include "platform/RectTransformUtility.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(JoystickView);
 

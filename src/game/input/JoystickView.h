@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 class RectTransform;
 

@@ -10,6 +10,7 @@
 #include "game/opponents/WayPoint.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/foundation/ObjectTrigger.h"
 #include "game/opponents/AICharacter.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(FakeAIActivatorTrig);
 

@@ -1,3 +1,9 @@
 #include "game/opponents/LevelGroupAI.h"
 
+#include "platform/Registry.h"
+
+void LevelGroupAI::Describe(TypeBuilder<LevelGroupAI>& type) {
+    type.TakesNoSteps();
+}
+
 REGISTER_COMPONENT(LevelGroupAI);

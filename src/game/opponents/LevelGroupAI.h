@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Marks a level's group of opponents (scene wiring only).
 class LevelGroupAI final : public Component {
 public:
-    static void Describe(TypeBuilder<LevelGroupAI>& type) { type.TakesNoSteps(); }
+    static void Describe(TypeBuilder<LevelGroupAI>& type);
 };

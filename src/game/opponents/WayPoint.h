@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // Marks a point of a scripted opponent's walk; only its position counts.
 class WayPoint final : public Component {
 public:
-    static void Describe(TypeBuilder<WayPoint>& type) { type.TakesNoSteps(); }
+    static void Describe(TypeBuilder<WayPoint>& type);
 };

@@ -1,5 +1,7 @@
 #include "game/progression/HatInfo.h"
 
+#include "platform/Registry.h"
+
 void HatInfo::Describe(TypeBuilder<HatInfo>& type) {
     type.Field("HatName", &HatInfo::HatName)
         .Field("Sprite_BG", &HatInfo::Sprite_BG)

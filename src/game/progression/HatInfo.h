@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Picture.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 
 // One hat of the progression, in earning order on the skin manager.
 class HatInfo final : public Component {

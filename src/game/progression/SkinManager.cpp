@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/progression/HatInfo.h"
+#include "platform/Registry.h"
 #include "platform/Store.h"
 
 void SkinManager::Describe(TypeBuilder<SkinManager>& type) {

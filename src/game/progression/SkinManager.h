@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 class HatInfo;

@@ -18,6 +18,7 @@
 #include "game/opponents/AICharacter.h"
 #include "game/tutorial/TutorialView.h"
 #include "platform/Button.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 

@@ -2,7 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/EnumNames.h"
+#include "platform/RegistryFwd.h"
 #include "platform/World.h"
 
 class AICharacter;

@@ -2,6 +2,7 @@
 
 #include "game/tutorial/TutorialUIItem.h"
 #include "platform/Button.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(TutorialView);
 

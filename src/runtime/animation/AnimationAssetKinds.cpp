@@ -2,6 +2,7 @@
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"
 #include "runtime/data/AssetKinds.h"
+#include "platform/Registry.h"
 
 namespace {
 std::shared_ptr<void> ReadGraph(const DataNode& entry, LoadContext& ctx) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "runtime/animation/AnimatedProperties.h"

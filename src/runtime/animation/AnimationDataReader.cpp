@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "runtime/animation/AnimatedProperties.h"
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"

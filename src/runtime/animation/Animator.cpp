@@ -2,7 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Log.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"

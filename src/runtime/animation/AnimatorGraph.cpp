@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "runtime/animation/AnimationDataReader.h"
+#include "platform/Registry.h"
 
 AnimatorTransition& AnimatorTransition::When(std::string_view param, ConditionMode mode, float threshold) {
     conditions.push_back({std::string(param), Animator::StringToHash(param), mode, threshold});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"
 #include "platform/World.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/Transform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "runtime/data/AssetKinds.h"
 
+#include "platform/Registry.h"
+
 #include <map>
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "runtime/data/LoadError.h"
 
 class DataLibrary;

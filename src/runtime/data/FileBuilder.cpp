@@ -1,7 +1,7 @@
 #include "runtime/data/FileBuilder.h"
 
 #include "platform/Assets.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "runtime/core/ObjectWorld.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Data.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 
 std::string KnownKeys::Unknown(std::string_view key, std::string_view place, Keys takes) {
     std::string list;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"

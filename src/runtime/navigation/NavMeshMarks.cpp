@@ -1,4 +1,5 @@
 #include "platform/Navigation.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(NavMeshSurface);
 REGISTER_COMPONENT(NavMeshObstacle);

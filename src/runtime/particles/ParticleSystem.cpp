@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/Particles.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"

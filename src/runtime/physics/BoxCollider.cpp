@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(BoxCollider);
 

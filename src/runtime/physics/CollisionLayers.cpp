@@ -1,4 +1,5 @@
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "runtime/physics/PhysicsWorld.h"
 
 REGISTER_COMPONENT(CollisionLayers);

@@ -1,6 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/PhysicsWorld.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(SphereCollider);
 

@@ -1,4 +1,5 @@
 // Materials as named data assets (data/assets/*.yaml).
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "runtime/data/AssetKinds.h"
 #include "runtime/rendering/MaterialReader.h"

@@ -1,4 +1,5 @@
 #include "platform/Rendering.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(MeshRenderer);
 

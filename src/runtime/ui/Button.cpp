@@ -1,5 +1,6 @@
 #include "platform/Button.h"
 
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 
 REGISTER_COMPONENT(Button);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/RectTransform.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"

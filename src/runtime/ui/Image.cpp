@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Assets.h"
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(Image);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Picture.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "runtime/data/AssetKinds.h"
 

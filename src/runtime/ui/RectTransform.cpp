@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 

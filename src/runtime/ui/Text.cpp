@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/Registry.h"
+
 REGISTER_COMPONENT(Text);
 
 void Text::Describe(TypeBuilder<Text>& type) {

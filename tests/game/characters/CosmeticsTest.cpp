@@ -10,6 +10,7 @@
 #include "game/characters/MoveFeedback.h"
 #include "platform/Assets.h"
 #include "platform/Particles.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "support/GameScene.h"
 

@@ -10,6 +10,7 @@
 #include "game/flow/LevelController.h"
 #include "game/opponents/AICharacter.h"
 #include "game/tutorial/MainTutorialManager.h"
+#include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 

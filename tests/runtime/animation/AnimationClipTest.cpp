@@ -7,6 +7,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Image.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"

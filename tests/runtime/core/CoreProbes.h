@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Reflection.h"
+#include "platform/RegistryFwd.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 

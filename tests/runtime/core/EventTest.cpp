@@ -5,6 +5,7 @@
 
 #include "CoreProbes.h"
 #include "platform/Event.h"
+#include "platform/Registry.h"
 #include "runtime/core/Host.h"
 #include "support/AllocCounter.h"
 

@@ -3,6 +3,7 @@
 
 #include "CoreProbes.h"
 #include "runtime/core/Host.h"
+#include "platform/Registry.h"
 
 namespace {
 

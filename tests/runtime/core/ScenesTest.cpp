@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreProbes.h"
+#include "platform/Registry.h"
 #include "platform/Scenes.h"
 #include "runtime/core/Host.h"
 #include "runtime/log/LogCapture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Input.h"
-#include "platform/Reflection.h"
+#include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "runtime/core/Host.h"

@@ -9,6 +9,7 @@
 
 #include "platform/Navigation.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/Scenes.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"

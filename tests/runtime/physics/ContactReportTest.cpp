@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhysicsScene.h"
+#include "platform/Registry.h"
 
 namespace physics_test {
 namespace {

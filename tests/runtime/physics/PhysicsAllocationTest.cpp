@@ -7,6 +7,7 @@
 #include "PhysicsScene.h"
 #include "runtime/physics/EngineAllocations.h"
 #include "support/AllocCounter.h"
+#include "platform/Registry.h"
 
 namespace physics_test {
 namespace {

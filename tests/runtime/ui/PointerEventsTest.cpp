@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/Registry.h"
 
 namespace {
 

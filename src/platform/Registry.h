@@ -18,6 +18,7 @@
 #include "platform/EnumNames.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/RegistryFwd.h"
 #include "platform/SceneObject.h"
 
 // Every component type registers its fields once, by their code names. The data loader sets them
@@ -104,9 +105,6 @@ struct TypeInfo {
         return nullptr;
     }
 };
-
-template <class C>
-class TypeBuilder;
 
 namespace TypeRegistry {
 using Builder = void (*)(TypeInfo&);
