@@ -15,7 +15,7 @@
 #include "platform/Button.h"
 #include "platform/RectTransform.h"
 #include "platform/Scenes.h"
-#include "runtime/RandomSource.h"
+#include "runtime/core/RandomSource.h"
 #include "runtime/data/LoadError.h"
 #include "runtime/input/InputFeed.h"
 #include "support/GameScene.h"

@@ -6,8 +6,8 @@
 
 #include "platform/Navigation.h"
 #include "platform/Scenes.h"
-#include "runtime/Host.h"
-#include "runtime/LogCapture.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "support/TempDir.h"

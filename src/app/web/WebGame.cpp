@@ -18,7 +18,7 @@
 #include "platform/World.h"
 #include "platform/Store.h"
 #include "platform/Transform.h"
-#include "runtime/Host.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
 
 WebGame::WebGame() = default;
