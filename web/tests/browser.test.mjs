@@ -113,19 +113,24 @@ describe('the game in a phone browser', { skip }, () => {
     const shot = decodePng(await page.screenshot());
     assert.deepEqual([shot.width, shot.height], s.screen);
     // The floor, the walls, the food and the player: many colours, none covering nearly everything,
-    // and the blue player in the lower half.
+    // and the blue player in the lower half (small: the camera shows the arena around it).
     const counts = new Map();
     let blueBelow = 0;
+    let blueAbove = 0;
     for (let i = 0; i < shot.width * shot.height; ++i) {
       const [r, g, b] = shot.pixels.subarray(i * shot.channels, i * shot.channels + 3);
       const key = (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
       counts.set(key, (counts.get(key) || 0) + 1);
-      if (i >= shot.width * shot.height / 2 && b > 180 && b > r + 80 && b > g + 30) ++blueBelow;
+      if (b > 180 && b > r + 80 && b > g + 30) {
+        if (i >= shot.width * shot.height / 2) ++blueBelow;
+        else ++blueAbove;
+      }
     }
     const largest = Math.max(...counts.values()) / (shot.width * shot.height);
     assert.ok(counts.size > 40, `only ${counts.size} colours drawn`);
     assert.ok(largest < 0.6, `one colour covers ${(largest * 100).toFixed(0)} % of the canvas`);
-    assert.ok(blueBelow > 0.02 * shot.width * shot.height, 'the player is drawn in the lower half');
+    assert.ok(blueBelow > 0.002 * shot.width * shot.height && blueBelow > 4 * blueAbove,
+              `the player is drawn in the lower half (${blueBelow} blue pixels below, ${blueAbove} above)`);
   });
 
   it('bakes the navigation mesh through the bridge and answers path queries on it', async () => {
