@@ -38,9 +38,9 @@ bool IsPlayerBlue(FrameCapture::Pixel p) {
     return p.b > 200 && p.r < 120 && p.g > 90 && p.g < 200;
 }
 
-class CameraView : public WindowTest, public ::testing::WithParamInterface<Shape> {
+class WindowCameraView : public WindowTest, public ::testing::WithParamInterface<Shape> {
 protected:
-    CameraView() : WindowTest("1600x1400x24") {}
+    WindowCameraView() : WindowTest("1600x1400x24") {}
 
     void StartLevel() {
         StartGame(true);
@@ -94,7 +94,7 @@ protected:
     CameraFollow* follow = nullptr;
 };
 
-TEST_P(CameraView, AtTheStartThePlayerIsSmallWithTheWallsAndTheNearbyOpponentsInView) {
+TEST_P(WindowCameraView, AtTheStartThePlayerIsSmallWithTheWallsAndTheNearbyOpponentsInView) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     const FrameCapture frame = window->Capture();
     Keep(frame, Name("start"));
@@ -116,7 +116,7 @@ TEST_P(CameraView, AtTheStartThePlayerIsSmallWithTheWallsAndTheNearbyOpponentsIn
     EXPECT_GT(near, 0) << "someone is near at the start";
 }
 
-TEST_P(CameraView, AGrownPlayerSeesMoreOfTheArenaYetNotAllOfIt) {
+TEST_P(WindowCameraView, AGrownPlayerSeesMoreOfTheArenaYetNotAllOfIt) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     const float startZoom = follow->CurrentZoom();
     const auto groundInView = [&] {
@@ -136,7 +136,7 @@ TEST_P(CameraView, AGrownPlayerSeesMoreOfTheArenaYetNotAllOfIt) {
     EXPECT_LE(PlayerShare(frame), 0.2f) << "a giant, yet most of the picture still shows the arena";
 }
 
-TEST_P(CameraView, LookingAheadAtAWallKeepsTheArenaInThePicture) {
+TEST_P(WindowCameraView, LookingAheadAtAWallKeepsTheArenaInThePicture) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     for (const Vec3 facing : {Vec3{1, 0, 0}, Vec3{0, 0, 1}}) {
         SCOPED_TRACE(facing.x > 0 ? "east wall" : "north wall");
@@ -152,7 +152,7 @@ TEST_P(CameraView, LookingAheadAtAWallKeepsTheArenaInThePicture) {
     }
 }
 
-TEST_P(CameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
+TEST_P(WindowCameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     player->SetFat(80);
     Settle();
@@ -177,7 +177,7 @@ TEST_P(CameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
     EXPECT_GT(DistinctColours(frame), 200) << "a scene, not a body's inside";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CameraView,
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowCameraView,
                          ::testing::Values(Shape{"Sideways", 1280, 720}, Shape{"Upright", 720, 1280}), LabelName());
 
 }  // namespace
