@@ -1,8 +1,10 @@
 #include "game/camera/CameraFollow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/characters/PlayerCharacter.h"
+#include "platform/Camera.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
 
@@ -18,7 +20,8 @@ void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {
         .Field("_pointToFollow", &CameraFollow::_pointToFollow)
         .Field("_lookBounds", &CameraFollow::_lookBounds)
         .Field("_lookBoundsInset", &CameraFollow::_lookBoundsInset)
-        .Range(0.0, 1e6);
+        .Range(0.0, 1e6)
+        .Field("_keepPlayerInPicture", &CameraFollow::_keepPlayerInPicture);
 }
 
 void CameraFollow::SetExtraOffset(float playerScale) {
@@ -65,6 +68,37 @@ Vec3 CameraFollow::KeptOverFloor(Vec3 goal) const {
     return {keep(goal.x, lo.x, hi.x), goal.y, keep(goal.z, lo.z, hi.z)};
 }
 
+Vec3 CameraFollow::KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s) const {
+    const Transform* cameraTr = _cameraTr.Get();
+    const Camera* camera = cameraTr ? cameraTr->GetSceneObject().GetComponent<Camera>() : nullptr;
+    if (!_keepPlayerInPicture || !camera) return goal;
+    // The camera looks at the rig point from `d` away, pitched down by `pitch`, `t` the tangent
+    // of half its vertical field of view. The figure reaches `r` around p on the ground and
+    // stands `h` high.
+    const float d = _defaultZoom + _cameraExtraZoomOffset + _sugarRushZoomOffset;
+    const float aspect = camera->Aspect();
+    const float t = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * kDeg2Rad);
+    const float sinPitch = Mathf::Clamp(-cameraTr->Forward().y, 0.1f, 1.0f);
+    const float cosPitch = std::sqrt(1.0f - sinPitch * sinPitch);
+    const float r = FigureHalfWidthPerScale * s;
+    const float h = FigureHeightPerScale * s;
+    // Where the rig may stand, from the player: towards the camera while the ground in front of
+    // the figure shows; away from it while the top of the figure's back shows (unbounded where
+    // the view reaches the horizon); then sideways while the figure's sides, widest at half its
+    // height and so nearer the camera than the rig point, are within the picture's half width.
+    const float towards = d * t / (sinPitch + t * cosPitch) - r;
+    const float horizon = sinPitch - t * cosPitch;
+    const float away = horizon > 0.0f ? (t * d - h * (t * sinPitch + cosPitch)) / horizon - r : goal.z - p.z;
+    // A figure larger than the picture keeps the player in the middle of what it allows.
+    const auto keep = [](float v, float lo, float hi) {
+        return lo <= hi ? Mathf::Clamp(v, lo, hi) : 0.5f * (lo + hi);
+    };
+    const float z = keep(goal.z, p.z - away, p.z + towards);
+    const float depth = d + (p.z - z) * cosPitch - 0.5f * h * sinPitch;
+    const float side = std::max(0.0f, depth * t * aspect - r);
+    return {keep(goal.x, p.x - side, p.x + side), goal.y, z};
+}
+
 void CameraFollow::OnPhysicsStep() {
     const PlayerCharacter* player = PlayerCharacter::Instance();
     if (!player) return;  // nothing to follow
@@ -80,7 +114,8 @@ void CameraFollow::OnPhysicsStep() {
 
     Transform& rig = GetTransform();
     const Vec3 r = rig.Position();
-    const Vec3 goal = KeptOverFloor(target.Position() + _followOffsetPos);
+    const Vec3 goal =
+        KeptWithPlayerInPicture(KeptOverFloor(target.Position() + _followOffsetPos), target.Position(), s);
     rig.SetPosition(r + (goal - r) * Mathf::Clamp01(_moveLerpSpeed * dt));
 
     if (Transform* camera = _cameraTr.Get()) {

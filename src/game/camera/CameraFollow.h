@@ -21,6 +21,12 @@ public:
     // The rig point leads the player by this much, plus a share of the player's scale.
     static constexpr float LookAheadBase = 2.8f;
     static constexpr float LookAheadPerScale = 0.95f;
+    // Half the width of a character's figure per unit of its size (a fat body is wider than its
+    // capsule), with a little room: what the picture keeps of the player around its position.
+    static constexpr float FigureHalfWidthPerScale = 0.9f;
+    // The height of a character's figure per unit of its size (its capsule stands 2 high, and a
+    // fat body rounds out above it a little).
+    static constexpr float FigureHeightPerScale = 2.0f;
 
     void SetPointToFollow(Transform* tr) { _pointToFollow = tr; }
     // The camera pulls back as the player grows (not after its death: a dead player shrinks).
@@ -42,6 +48,9 @@ private:
     void OnPlayerDie(Character* character);
     // The point the rig closes on: `goal`, kept over the floor it looks at, if any.
     Vec3 KeptOverFloor(Vec3 goal) const;
+    // `goal`, moved towards the player `p` of size `s` as far as it takes to keep the player's
+    // whole figure in the picture the camera will show from there.
+    Vec3 KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s) const;
 
     Ref<Transform> _cameraTr;
     float _moveLerpSpeed = 6.0f;
@@ -61,4 +70,7 @@ private:
     // how far inside its edges the rig's goal stays.
     std::vector<Ref<Collider>> _lookBounds;
     float _lookBoundsInset = 0.0f;
+    // Whether the look-ahead and the floor give way where they would push the player out of the
+    // picture (a tall screen is narrow: looking ahead sideways there hides a grown player).
+    bool _keepPlayerInPicture = false;
 };

@@ -6,6 +6,8 @@
 
 #include "game/camera/CameraFollow.h"
 #include "game/characters/PlayerCharacter.h"
+#include "platform/Camera.h"
+#include "runtime/input/InputFeed.h"
 #include "support/FoodArena.h"
 #include "support/ParamNames.h"
 
@@ -14,10 +16,11 @@ namespace {
 class FollowCamera : public FoodArenaTest {
 protected:
     void SetUp() override { AddFoodTemplates(); }
-    void BuildWith(std::string_view rigFields, bool withPlayer = true, std::string_view more = "") {
+    void BuildWith(std::string_view rigFields, bool withPlayer = true, std::string_view more = "",
+                   std::string_view cameraEntry = "{type: Camera}") {
         std::string objects = "  - name: Rig\n    components:\n      - type: CameraFollow\n        _cameraTr: Rig/Cam\n";
         objects += std::string(rigFields);
-        objects += "    children:\n      - name: Cam\n        position: [0, 0, -1]\n        components: [{type: Camera}]\n";
+        objects += "    children:\n      - name: Cam\n        position: [0, 0, -1]\n        components: [" + std::string(cameraEntry) + "]\n";
         objects += std::string(more);
         if (withPlayer) objects += CharacterEntry("Player", "PlayerCharacter", {4, 0, 2});
         BuildLevel(LevelYaml(objects));
@@ -120,6 +123,84 @@ TEST_F(FollowCamera, AFloorNarrowerThanTwiceTheInsetKeepsItsMiddle) {
     player->SetTargetLookRotation({0, 0, 1});
     host.PhysicsFrames(600);
     EXPECT_NEAR(Rig().Position().z, 5, 1e-2);
+}
+
+// A grown player looking each way under the level's rig: pitched 55 degrees, 17.6 m plus 2 m
+// per unit of size away. At 150 kg (size 8.5) the look-ahead alone puts the figure's far side
+// out of a tall picture; kept in the picture, the whole figure shows at both shapes. At 300 kg
+// (the largest size, 14) the figure is taller than the picture: its sides stay in it, and its
+// middle in the picture's middle half.
+enum class Seen { FigureCut, WholeFigure, SidesAndMiddle };
+
+struct PictureCase {
+    const char* label;
+    int width, height;
+    bool keep;
+    float fat;
+    Seen seen;
+};
+
+class FollowCameraKeepingThePlayer : public FollowCamera, public ::testing::WithParamInterface<PictureCase> {
+protected:
+    void TearDown() override { InputFeed::SetScreenSize(1280, 720); }
+};
+
+TEST_P(FollowCameraKeepingThePlayer, TheGrownPlayersFigureStaysInThePicture) {
+    const PictureCase& c = GetParam();
+    InputFeed::SetScreenSize(c.width, c.height);
+    BuildWith(std::string("        _defaultZoom: 17.6\n        _playerScaleZoomCoef: 2\n") +
+                  "        _keepPlayerInPicture: " + (c.keep ? "true" : "false") + "\n    rotation: [55, 0, 0]\n",
+              true, "", "{type: Camera, fieldOfView: 50, fitShorterSide: true}");
+    player->SetFat(c.fat);
+    const auto seen = [](Vec3 v, float inset) {
+        return v.x >= inset && v.x <= 1 - inset && v.y >= inset && v.y <= 1 - inset;
+    };
+    for (const Vec3 facing : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+        player->SetTargetLookRotation(facing);
+        host.PhysicsFrames(600);
+        const Camera* view = camera->GetTransform().Find("Cam")->GetSceneObject().GetComponent<Camera>();
+        const Vec3 p = player->GetTransform().Position();
+        const float size = player->GetTransform().LocalScale().x;
+        const float half = 0.8f * size;
+        bool whole = true;
+        for (const Vec3 edge : {p + Vec3{half, 0, 0}, p - Vec3{half, 0, 0}, p + Vec3{0, 0, half}, p - Vec3{0, 0, half},
+                                p + Vec3{0, 1.9f * size, half}})
+            whole = whole && seen(view->WorldToViewportPoint(edge), 0);
+        const char* way = facing.x > 0 ? "+x" : facing.x < 0 ? "-x" : facing.z > 0 ? "+z" : "-z";
+        switch (c.seen) {
+            case Seen::WholeFigure: EXPECT_TRUE(whole) << "facing " << way; break;
+            case Seen::FigureCut:
+                if (facing.x != 0) {
+                    EXPECT_FALSE(whole) << "the fault guarded against, facing " << way;
+                }
+                break;
+            case Seen::SidesAndMiddle:
+                for (const Vec3 side : {p + Vec3{half, 0, 0}, p - Vec3{half, 0, 0}, p + Vec3{half, size, 0},
+                                        p + Vec3{-half, size, 0}}) {
+                    const float x = view->WorldToViewportPoint(side).x;
+                    EXPECT_TRUE(x >= 0 && x <= 1) << "a side cut off, facing " << way;
+                }
+                EXPECT_TRUE(seen(view->WorldToViewportPoint(p + Vec3{0, size, 0}), 0.25f)) << "facing " << way;
+                break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FollowCameraKeepingThePlayer,
+    ::testing::Values(PictureCase{"TallLookingAheadAlone", 720, 1280, false, 150, Seen::FigureCut},
+                      PictureCase{"TallKept", 720, 1280, true, 150, Seen::WholeFigure},
+                      PictureCase{"WideKept", 1280, 720, true, 150, Seen::WholeFigure},
+                      PictureCase{"TallAtTheLargestSize", 720, 1280, true, 300, Seen::SidesAndMiddle},
+                      PictureCase{"WideAtTheLargestSize", 1280, 720, true, 300, Seen::SidesAndMiddle}),
+    LabelName());
+
+TEST_F(FollowCamera, WideEnoughTheKeptPictureLeavesTheLookAheadAlone) {
+    InputFeed::SetScreenSize(1280, 720);
+    BuildWith("        _keepPlayerInPicture: true\n    rotation: [55, 0, 0]\n");
+    player->SetTargetLookRotation({1, 0, 0});
+    host.PhysicsFrames(600);
+    EXPECT_NEAR(Rig().Position().x, 4 + 3.75f, 1e-3) << "a size-1 player far inside the picture";
 }
 
 TEST_F(FollowCamera, SpeedsBeyondOneStepSnapInOneStep) {
