@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "OverheadView.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/hud/CharacterUI.h"
@@ -13,8 +14,6 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
-#include "runtime/input/InputFeed.h"
-#include "support/GameScene.h"
 
 namespace {
 
@@ -58,38 +57,17 @@ object:
       components: [{type: RectTransform, sizeDelta: [200, 40]}]
 )";
 
-// A camera 20 above the arena looking straight down (screen x along world x, screen y along
-// world z) and a 1280 x 720 canvas.
-constexpr const char* kView = R"(scene: View
-index: 12
-objects:
-  - name: Camera
-    position: [0, 20, 0]
-    rotation: [90, 0, 0]
-    components:
-      - type: Camera
-      - type: GameCamera
-        _camera: .
-  - name: Canvas
-    components:
-      - type: Canvas
-        referenceResolution: [1280, 720]
-      - type: GameUICanvas
-        _canvas: .
-)";
-
 constexpr const char* kLabelled = "        _charUIPrefab: {template: Label}\n        _showUI: true\n";
 
-class CharacterLabels : public GameSceneTest {
+class CharacterLabels : public OverheadView {
 protected:
     void Setup(bool showTextBG = false, std::string playerExtra = "", std::string indicatorExtra = "") {
-        InputFeed::SetScreenSize(1280, 720);
         std::string label = kLabel;
         label.replace(label.find("%BG%"), 4, showTextBG ? "      _showTextBG: true" : "");
         label.replace(label.find("%IND%"), 5, indicatorExtra);
         AddTemplate(label);
         Build(ArenaYaml(kLabelled + playerExtra, kLabelled));
-        Build(kView);
+        Build(ViewYaml());
         host.Frame(0.02f);
         player = Find<Character>("Player");
         opponent = Find<Character>("Opponent");

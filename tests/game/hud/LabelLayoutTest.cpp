@@ -9,37 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "OverheadView.h"
 #include "game/hud/IndicatorUI.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "platform/Transform.h"
-#include "runtime/input/InputFeed.h"
 #include "support/AllocCounter.h"
-#include "support/GameScene.h"
 
 namespace {
 
-// A camera 20 above the arena looking straight down (screen x along world x, screen y along world
-// z), a 1280 x 720 canvas with a clock at its top centre and the labels' layer.
-constexpr const char* kScene = R"(scene: Layout
-index: 12
-objects:
-  - name: Camera
-    position: [0, 20, 0]
-    rotation: [90, 0, 0]
-    components:
-      - type: Camera
-      - type: GameCamera
-        _camera: .
-  - name: Canvas
-    components:
-      - type: Canvas
-        referenceResolution: [1280, 720]
-      - type: GameUICanvas
-        _canvas: .
-    children:
-      - name: Clock
+// Under the overhead view's canvas: a clock at its top centre and the labels' layer.
+constexpr const char* kCanvasChildren = R"(      - name: Clock
         active: %CLOCK%
         components:
           - type: RectTransform
@@ -72,12 +53,11 @@ struct Box {
     }
 };
 
-class LabelLayoutTest : public GameSceneTest {
+class LabelLayoutTest : public OverheadView {
 protected:
     // One label per target, each following its own object at `targets[i]`.
     // `arrowIsLabel`: the label turns as a whole, with no arrow of its own.
     void Setup(const std::vector<Vec3>& targets, bool clockShown = true, bool arrowIsLabel = false) {
-        InputFeed::SetScreenSize(1280, 720);
         std::string labels, objects;
         for (size_t i = 0; i < targets.size(); ++i) {
             const std::string n = std::to_string(i);
@@ -93,10 +73,10 @@ protected:
             objects += "  - {name: Target" + n + ", position: [" + std::to_string(t.x) + ", " +
                        std::to_string(t.y) + ", " + std::to_string(t.z) + "]}\n";
         }
-        std::string scene = kScene;
-        scene.replace(scene.find("%CLOCK%"), 7, clockShown ? "true" : "false");
-        scene.replace(scene.find("%LABELS%\n"), 9, labels);
-        Build(scene + objects);
+        std::string canvas = kCanvasChildren;
+        canvas.replace(canvas.find("%CLOCK%"), 7, clockShown ? "true" : "false");
+        canvas.replace(canvas.find("%LABELS%\n"), 9, labels);
+        Build(ViewYaml(canvas) + objects);
         for (size_t i = 0; i < targets.size(); ++i) {
             indicators.push_back(Find<IndicatorUI>("Label" + std::to_string(i)));
             indicators.back()->Init(&Root("Target" + std::to_string(i)).GetTransform());
