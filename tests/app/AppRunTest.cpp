@@ -1,4 +1,4 @@
-// The executable itself: it runs headless, and in a window where there is a display.
+// The executable itself, headless (its runs in a window are with the window tests).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,33 +27,6 @@ TEST_F(AppRun, ABadOptionIsRefusedWithItsUsage) {
     const CommandResult run = RunCommand(App() + " --frames");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
-}
-
-// Where a display exists the bot plays in a window for someone to watch; --headless keeps it out
-// of sight, and without a display it plays headless as before.
-TEST_F(AppRun, UnderAVirtualDisplayTheBotPlaysInAWindowUnlessHeadless) {
-    if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::string display = "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
-    const struct {
-        std::string prefix, arguments, says;
-    } runs[] = {
-        {display, " --autoplay --frames 30", "window closed after 30 frames"},
-        {display, " --headless --autoplay --frames 30", "ran 30 frames headless"},
-        {noDisplay, " --autoplay --frames 30", "ran 30 frames headless"},
-    };
-    for (const auto& r : runs) {
-        const CommandResult run = RunCommand(r.prefix + App() + r.arguments);
-        EXPECT_EQ(run.exitCode, 0) << r.prefix << r.arguments << "\n" << run.output;
-        EXPECT_TRUE(run.Says(r.says)) << r.prefix << r.arguments << "\n" << run.output;
-    }
-}
-
-TEST_F(AppRun, UnderAVirtualDisplayItOpensAWindow) {
-    if (RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const CommandResult run = RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " + App() + " --frames 10");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("window closed after 10 frames"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // SDL's events, as the window delivers them, become the game's touches and keys.
 #include <gtest/gtest.h>
 
-#include "SdlEvents.h"
 #include "app/SdlInput.h"
 #include "game/input/JoystickInputController.h"
 #include "platform/Input.h"
@@ -10,6 +9,7 @@
 #include "runtime/core/Host.h"
 #include "support/GameScene.h"
 #include "support/SceneTexts.h"
+#include "support/SdlEvents.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "SdlEvents.h"
 #include "WindowFixture.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
@@ -28,6 +27,7 @@
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "runtime/core/RandomSource.h"
+#include "support/SdlEvents.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "SdlEvents.h"
 #include "WindowFixture.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
@@ -27,6 +26,7 @@
 #include "platform/Text.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
