@@ -19,12 +19,6 @@ protected:
     void SetUp() override { Build(JoystickAreaYaml(moreUi)); }
 
     SDL_Event Mouse(Uint32 type, int x, int y) { return MouseEvent(type, x, y); }
-    SDL_Event KeyEvent(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        return e;
-    }
     // One frame as the window runs it: the events, the virtual finger, then the host.
     void Frame(std::initializer_list<SDL_Event> events = {}, float frameTime = 0.02f) {
         for (const SDL_Event& e : events) input.Handle(e);

@@ -1,5 +1,5 @@
 #pragma once
-// SDL events as the window would get them from a mouse, for tests that feed the app's input.
+// SDL events as the window would get them from a mouse and keys, for tests that feed the app's input.
 #include <SDL.h>
 
 inline SDL_Event MouseEvent(Uint32 type, int x, int y) {
@@ -13,5 +13,13 @@ inline SDL_Event MouseEvent(Uint32 type, int x, int y) {
         e.button.x = x;
         e.button.y = y;
     }
+    return e;
+}
+
+inline SDL_Event KeyEvent(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
     return e;
 }

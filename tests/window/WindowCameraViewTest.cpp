@@ -13,20 +13,13 @@
 #include "game/characters/PlayerCharacter.h"
 #include "game/opponents/AICharacter.h"
 #include "platform/Camera.h"
-#include "platform/Scenes.h"
 #include "support/ParamNames.h"
 
 namespace {
 
-constexpr int kLevelScene = 2;
 // A body is 1.4 across and 2 tall at scale 1.
 constexpr float kBodyReach = 0.7f;
 constexpr float kBodyHeight = 2.0f;
-
-struct Shape {
-    const char* label;
-    int width, height;
-};
 
 bool IsSky(FrameCapture::Pixel p) {  // the clear colour: nothing drawn there
     return std::abs(p.r - 92) < 6 && std::abs(p.g - 82) < 6 && std::abs(p.b - 133) < 6;
@@ -38,14 +31,10 @@ bool IsPlayerBlue(FrameCapture::Pixel p) {
     return p.b > 200 && p.r < 120 && p.g > 90 && p.g < 200;
 }
 
-class WindowCameraView : public WindowTest, public ::testing::WithParamInterface<Shape> {
+class WindowCameraView : public ShapedWindowTest {
 protected:
-    WindowCameraView() : WindowTest("1600x1400x24") {}
-
     void StartLevel() {
-        StartGame(true);
-        Open(GetParam().width, GetParam().height);
-        ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
+        ASSERT_NO_FATAL_FAILURE(OpenGame(true));
         Frames(100);  // the look-ahead settles while the player waits to make the first move
         player = PlayerCharacter::Instance();
         camera = Camera::Main();
@@ -62,8 +51,9 @@ protected:
         const float s = c.GetTransform().LocalScale().x;
         Box box;
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner = at + Vec3{(i & 1 ? 1.0f : -1.0f) * kBodyReach * s, (i & 2 ? kBodyHeight * s : 0.0f),
-                                          (i & 4 ? 1.0f : -1.0f) * kBodyReach * s};
+            const Vec3 corner =
+                at + Vec3{(i & 1 ? 1.0f : -1.0f) * kBodyReach * s, (i & 2 ? kBodyHeight * s : 0.0f),
+                          (i & 4 ? 1.0f : -1.0f) * kBodyReach * s};
             const Vec3 v = camera->WorldToViewportPoint(corner);
             const float x = v.x * static_cast<float>(GetParam().width);
             const float y = (1.0f - v.y) * static_cast<float>(GetParam().height);
@@ -87,7 +77,9 @@ protected:
                static_cast<float>(frame.width * frame.height);
     }
     void Settle(int frames = 240) { Frames(frames); }
-    std::string Name(const char* what) const { return std::string("camera-") + what + "-" + GetParam().label; }
+    std::string Name(const char* what) const {
+        return std::string("camera-") + what + "-" + GetParam().label;
+    }
 
     PlayerCharacter* player = nullptr;
     Camera* camera = nullptr;
@@ -111,7 +103,8 @@ TEST_P(WindowCameraView, AtTheStartThePlayerIsSmallWithTheWallsAndTheNearbyOppon
         const Vec3 there = rival->GetTransform().Position();
         if (Vec3::Distance(here, there) > 16.0f) continue;
         ++near;
-        EXPECT_TRUE(InView(there + Vec3{0, 1, 0})) << rival->GetSceneObject().Name() << " is near and in view";
+        EXPECT_TRUE(InView(there + Vec3{0, 1, 0}))
+            << rival->GetSceneObject().Name() << " is near and in view";
     }
     EXPECT_GT(near, 0) << "someone is near at the start";
 }
@@ -148,7 +141,8 @@ TEST_P(WindowCameraView, LookingAheadAtAWallKeepsTheArenaInThePicture) {
         EXPECT_LT(Share(frame, IsSky), 0.5f) << "mostly arena, not the void";
         EXPECT_TRUE(InView(player->GetTransform().Position())) << "with the player in it";
         const Vec3 rig = follow->GetTransform().Position();
-        EXPECT_LE(Vec3::Dot(rig, facing), (facing.x > 0 ? 30.0f : 24.0f) - 5.9f) << "the rig stays over the floor";
+        EXPECT_LE(Vec3::Dot(rig, facing), (facing.x > 0 ? 30.0f : 24.0f) - 5.9f)
+            << "the rig stays over the floor";
     }
 }
 
@@ -168,8 +162,8 @@ TEST_P(WindowCameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
     for (const Character* c : FindObjectsOfType<Character>()) {
         const Vec3 at = c->GetTransform().Position();
         const float s = c->GetTransform().LocalScale().x;
-        const bool inside = std::abs(eye.x - at.x) < kBodyReach * s && std::abs(eye.z - at.z) < kBodyReach * s &&
-                            eye.y < at.y + kBodyHeight * s;
+        const bool inside = std::abs(eye.x - at.x) < kBodyReach * s &&
+                            std::abs(eye.z - at.z) < kBodyReach * s && eye.y < at.y + kBodyHeight * s;
         EXPECT_FALSE(inside) << "the camera is inside " << c->GetSceneObject().Name();
     }
     const FrameCapture frame = window->Capture();
@@ -178,6 +172,8 @@ TEST_P(WindowCameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowCameraView,
-                         ::testing::Values(Shape{"Sideways", 1280, 720}, Shape{"Upright", 720, 1280}), LabelName());
+                         ::testing::Values(WindowShape{"Sideways", 1280, 720, "1600x1400x24"},
+                                           WindowShape{"Upright", 720, 1280, "1600x1400x24"}),
+                         LabelName());
 
 }  // namespace

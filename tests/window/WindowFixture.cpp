@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Scenes.h"
 #include "platform/Store.h"
 #include "runtime/data/LoadError.h"
+#include "support/SdlEvents.h"
 
 void WindowTest::SetUp() {
     if (!display.Running()) GTEST_SKIP() << display.Why();
@@ -34,15 +36,22 @@ void WindowTest::StartGame(bool tutorialDone) {
     host.Scenes().LoadAdditive(0);
 }
 
+void WindowTest::OpenGame(bool tutorialDone) {
+    // Frames until the level's scene has loaded, at the most: a load takes a few.
+    constexpr int LoadFrames = 60;
+    StartGame(tutorialDone);
+    Open(_shape.width, _shape.height);
+    if (HasFatalFailure()) return;
+    const int scene = tutorialDone ? LevelScene : TutorialScene;
+    ASSERT_TRUE(FramesUntil([&] { return SceneManager::GetSceneByIndex(scene) != nullptr; }, LoadFrames));
+}
+
 void WindowTest::Frames(int count, float frameTime) {
     for (int i = 0; i < count; ++i) window->Frame(frameTime);
 }
 
 void WindowTest::Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_Event e = KeyEvent(code, down);
     SDL_PushEvent(&e);
 }
 

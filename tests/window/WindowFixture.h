@@ -14,13 +14,27 @@
 #include "support/TempStore.h"
 #include "support/XvfbDisplay.h"
 
+// A window's size and the virtual display it opens on, one case of a suite run at several shapes.
+struct WindowShape {
+    const char* label;  // names the case
+    int width, height;
+    const char* screen = "1600x1000x24";  // "720x1280x24": a phone held upright
+};
+
+// A wide screen and a phone held upright, the window filling the display of each.
+inline constexpr WindowShape WideAndTall[] = {{"wide", 1280, 720, "1280x720x24"},
+                                              {"tall", 720, 1280, "720x1280x24"}};
+
 class WindowTest : public GameSceneTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
+    // The scenes the game's main scene opens: the tutorial, or the first normal level.
+    static constexpr int TutorialScene = 1;
+    static constexpr int LevelScene = 2;
 
     WindowTest() = default;
-    // On a virtual display of that screen ("720x1280x24": a phone held upright).
-    explicit WindowTest(const std::string& screen) : display(screen) {}
+    // At that shape: its display, and the size OpenGame opens the window at.
+    explicit WindowTest(const WindowShape& shape) : display(shape.screen), _shape(shape) {}
 
     void SetUp() override;
     // Opens the window (failing the test when it cannot), running its own plain run or `run`.
@@ -29,6 +43,8 @@ protected:
     // The game's own data and its main scene, as the executable starts it: its game manager then
     // opens the tutorial, or with `tutorialDone` the next normal level.
     void StartGame(bool tutorialDone);
+    // StartGame in a window at the shape's size, then frames until that level's scene is there.
+    void OpenGame(bool tutorialDone);
     void Frames(int count, float frameTime = kFrame);
     void Key(SDL_Scancode code, bool down);
     // Frames until `done` holds, at most `limit`; whether it came to hold.
@@ -42,7 +58,18 @@ protected:
     // Saves the frame next to the test's binary when BR_KEEP_SHOTS is set, for a look by eye.
     static void Keep(const FrameCapture& frame, std::string_view name);
 
+    const WindowShape& Shape() const { return _shape; }
+
     TempStore store;
     XvfbDisplay display;
     std::unique_ptr<GameWindow> window;
+
+private:
+    const WindowShape _shape{"", 1280, 720};
+};
+
+// A suite run at each of its shapes (its cases are WindowShapes).
+class ShapedWindowTest : public WindowTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    ShapedWindowTest() : WindowTest(GetParam()) {}
 };

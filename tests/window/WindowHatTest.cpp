@@ -21,28 +21,20 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
-#include "platform/Scenes.h"
 #include "platform/Store.h"
 #include "platform/Text.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "support/ParamNames.h"
 #include "support/SdlEvents.h"
 
 namespace {
 
-constexpr int kTutorialScene = 1;
-constexpr int kLevelScene = 2;
 constexpr float kCameraSizes = 4.5f;
 constexpr float kCameraPitch = 15.0f;   // degrees down
 constexpr float kOverTheFence = 50.0f;  // the tutorial starts the player by a fence behind it
 const char* const kHatObjects[] = {"Body/Hats/PartyHat", "Body/Hats/ChefHat", "Body/Hats/Crown",
                                    "Body/Hats/VikingHelmet"};
-
-struct Shape {
-    const char* name;
-    int width, height;
-    const char* screen;
-};
 
 // A box on the screen, rows counted from the top as captures count them.
 struct Box {
@@ -60,13 +52,11 @@ bool PlayerBlue(FrameCapture::Pixel p) {
 // The window at one screen shape over the game's own data, opened on a normal level.
 class HatWindow : public WindowTest {
 protected:
-    explicit HatWindow(const Shape& shape) : WindowTest(shape.screen), _shape(shape) {}
+    explicit HatWindow(const WindowShape& shape) : WindowTest(shape) {}
 
-    std::string Named(const std::string& what) const { return "hat-" + what + "-" + _shape.name; }
+    std::string Named(const std::string& what) const { return "hat-" + what + "-" + Shape().label; }
     void OpenLevel() {
-        StartGame(true);
-        Open(_shape.width, _shape.height);
-        ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 60));
+        ASSERT_NO_FATAL_FAILURE(OpenGame(true));
         Frames(5);
     }
     // The level's camera taken off its rig and held low before the player's body, a few of the
@@ -190,11 +180,9 @@ protected:
         TriggerPose("IdleRun");
         Frames(2);
     }
-
-    const Shape _shape;
 };
 
-class WindowHats : public HatWindow, public ::testing::WithParamInterface<Shape> {
+class WindowHats : public HatWindow, public ::testing::WithParamInterface<WindowShape> {
 protected:
     WindowHats() : HatWindow(GetParam()) {}
 };
@@ -204,7 +192,8 @@ struct FillCase {
     const char* caption;
 };
 
-class WindowHatScreen : public HatWindow, public ::testing::WithParamInterface<std::tuple<Shape, FillCase>> {
+class WindowHatScreen : public HatWindow,
+                        public ::testing::WithParamInterface<std::tuple<WindowShape, FillCase>> {
 protected:
     WindowHatScreen() : HatWindow(std::get<0>(GetParam())) {}
 };
@@ -297,9 +286,7 @@ bool Gold(FrameCapture::Pixel p) {  // the crown, #FFD60A lit
 // tutorial, or a hat earned before): here the crown, the third hat.
 TEST_P(WindowHats, TheTutorialsPlayerWearsTheHatToo) {
     Store::SetInt(SkinManager::IO_CurrentHatIndex, 3);
-    StartGame(false);
-    Open(_shape.width, _shape.height);
-    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kTutorialScene) != nullptr; }, 60));
+    ASSERT_NO_FATAL_FAILURE(OpenGame(false));
     Frames(5);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Player().GetTransform().Find(kHatObjects[i])->GetSceneObject().ActiveSelf(), i == 2)
@@ -446,19 +433,14 @@ TEST_P(WindowHats, TheResultAndHatScreensLieOverTheLevelsTextsAndDimIt) {
         << "the hat screen";
 }
 
-const Shape kShapes[] = {{"wide", 1280, 720, "1280x720x24"}, {"tall", 720, 1280, "720x1280x24"}};
-
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowHats, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& shape) {
-                             return std::string(shape.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowHats, ::testing::ValuesIn(WideAndTall), LabelName());
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndFills, WindowHatScreen,
-                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                         ::testing::Combine(::testing::ValuesIn(WideAndTall),
                                             ::testing::Values(FillCase{50, 75, "Next"},
                                                               FillCase{75, 100, "Claim"})),
-                         [](const ::testing::TestParamInfo<std::tuple<Shape, FillCase>>& c) {
-                             return std::string(std::get<0>(c.param).name) + "To" +
+                         [](const ::testing::TestParamInfo<std::tuple<WindowShape, FillCase>>& c) {
+                             return std::string(std::get<0>(c.param).label) + "To" +
                                     std::to_string(std::get<1>(c.param).shown);
                          });
 

@@ -22,21 +22,13 @@
 #include "game/tutorial/TutorialView.h"
 #include "platform/Button.h"
 #include "platform/RectTransform.h"
-#include "platform/Scenes.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "support/ParamNames.h"
 
 namespace {
 
-constexpr int kTutorialScene = 1;
-constexpr int kLevelScene = 2;
 constexpr float kPhysicsStep = 0.02f;
-
-struct Shape {
-    int width;
-    int height;
-    const char* name;
-};
 
 // Pixels of the frame, x from the left and y from the top, [x0, x1) x [y0, y1).
 struct Box {
@@ -76,22 +68,18 @@ const Rgba kFoodFeverPink{1.0f, 0.31f, 0.64f, 1};
 const Rgba kAlertRed{1.0f, 0.23f, 0.19f, 1};
 const Rgba kButtonGreen{0.3f, 0.85f, 0.39f, 1};
 
-class WindowHud : public WindowTest, public ::testing::WithParamInterface<Shape> {
+// At shapes whose display is the window's own (WideAndTall), so the window opens at its full size.
+class WindowHud : public ShapedWindowTest {
 protected:
-    // A virtual display of the window's own shape, so the window opens at its full size.
-    WindowHud()
-        : WindowTest(std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "x24") {}
-
-    void OpenAt() {
-        Open(GetParam().width, GetParam().height);
+    // OpenGame, the window filling the display.
+    void OpenFullSize(bool tutorialDone) {
+        ASSERT_NO_FATAL_FAILURE(OpenGame(tutorialDone));
         ASSERT_EQ(window->Width(), GetParam().width);
         ASSERT_EQ(window->Height(), GetParam().height);
     }
     // The level scene in the window, started by a short press as a player starts it.
     void StartLevel() {
-        StartGame(true);
-        ASSERT_NO_FATAL_FAILURE(OpenAt());
-        ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
+        ASSERT_NO_FATAL_FAILURE(OpenFullSize(true));
         Frames(5);
         level = LevelController::Instance();
         ASSERT_NE(level, nullptr);
@@ -197,7 +185,7 @@ protected:
     static bool Differ(Pixel a, Pixel b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) >= 60;
     }
-    std::string Shot(std::string_view what) const { return std::string(what) + "-" + GetParam().name; }
+    std::string Shot(std::string_view what) const { return std::string(what) + "-" + GetParam().label; }
 
     LevelController* level = nullptr;
     PlayerCharacter* player = nullptr;
@@ -374,9 +362,7 @@ TEST_P(WindowHud, ALongNameStaysInItsColumnAndThePlayersRowReads) {
 }
 
 TEST_P(WindowHud, TheTutorialsStartHintAndButtonStayClearOfTheClockAndRanking) {
-    StartGame(false);
-    ASSERT_NO_FATAL_FAILURE(OpenAt());
-    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kTutorialScene) != nullptr; }, 30));
+    ASSERT_NO_FATAL_FAILURE(OpenFullSize(false));
     Frames(5);
     // The tutorial's last screen: its hint with the start button over the ranking and the clock.
     TutorialView* hints = FindObjectOfType<TutorialView>(true);
@@ -398,10 +384,6 @@ TEST_P(WindowHud, TheTutorialsStartHintAndButtonStayClearOfTheClockAndRanking) {
     EXPECT_GT(CountIn(frame, button, Near(kButtonGreen)), button.Area() / 2) << "the start button is drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowHud,
-                         ::testing::Values(Shape{1280, 720, "wide"}, Shape{720, 1280, "tall"}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) {
-                             return std::string(shape.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowHud, ::testing::ValuesIn(WideAndTall), LabelName());
 
 }  // namespace

@@ -22,23 +22,16 @@
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
-#include "platform/Scenes.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "runtime/core/RandomSource.h"
+#include "support/ParamNames.h"
 #include "support/SdlEvents.h"
 
 namespace {
 
-constexpr int kLevelScene = 2;
 constexpr uint64_t kSeed = 7;
-
-struct Shape {
-    const char* screen;
-    int width, height;
-    const char* name;
-};
 
 // Screen rectangles with y from the top, as the captured frame counts rows.
 struct Box {
@@ -47,16 +40,12 @@ struct Box {
     Vec2 Centre() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
 };
 
-class WindowLabels : public WindowTest, public ::testing::WithParamInterface<Shape> {
+class WindowLabels : public ShapedWindowTest {
 protected:
-    WindowLabels() : WindowTest(GetParam().screen) {}
-
     // The level with a seeded draw, so every run places the same food and opponents.
     void StartLevel() {
         RandomSource::Seed(kSeed);
-        StartGame(true);
-        Open(GetParam().width, GetParam().height);
-        ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
+        ASSERT_NO_FATAL_FAILURE(OpenGame(true));
         Frames(10);
         player = PlayerCharacter::Instance();
         ASSERT_NE(player, nullptr);
@@ -131,7 +120,7 @@ TEST_P(WindowLabels, LabelsStandJustOverTheirCharactersHeads) {
     StartLevel();
     Frames(20);
     const FrameCapture frame = window->Capture();
-    Keep(frame, std::string("labels-over-heads-") + GetParam().name);
+    Keep(frame, std::string("labels-over-heads-") + GetParam().label);
     int onScreen = 0;
     for (CharacterUI* label : Labels()) {
         if (label->GetComponent<IndicatorUI>()->IsClamped()) continue;
@@ -171,7 +160,7 @@ TEST_P(WindowLabels, EdgeLabelsShowArrowsAndKeepApartAndClearOfTheClockAndRankin
     ASSERT_EQ(CrowdTheTopEdge(5), 5);
     Frames(4);
     const FrameCapture frame = window->Capture();
-    Keep(frame, std::string("edge-labels-") + GetParam().name);
+    Keep(frame, std::string("edge-labels-") + GetParam().label);
     std::vector<Box> hud;
     for (const auto* view : {static_cast<const Component*>(FindObjectOfType<TimerView>()),
                              static_cast<const Component*>(FindObjectOfType<RankingView>())}) {
@@ -267,7 +256,7 @@ TEST_P(WindowLabels, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelowTheP
         EXPECT_NEAR(top.Centre().x, p.at.x + p.drag.x, 1.5f) << "the knob under the finger: " << p.what;
         EXPECT_NEAR(top.Centre().y, p.at.y + p.drag.y, 1.5f) << p.what;
         const FrameCapture frame = window->Capture();
-        Keep(frame, std::string("joystick-") + GetParam().name);
+        Keep(frame, std::string("joystick-") + GetParam().label);
         // Round: the base tints the floor inside its circle (away from the knob), while its box's
         // corners look like the floor just beside the box.
         const auto same = [](FrameCapture::Pixel a, FrameCapture::Pixel b) {
@@ -309,7 +298,7 @@ TEST_P(WindowLabels, TheRoundBaseSitsAtThePressAndTheKnobUnderTheFingerBelowTheP
     ASSERT_TRUE(base.x0 < now.x0 && now.x1 < base.x1 && base.y0 < now.y0 && now.y1 < base.y1)
         << "the base lies under the whole label";
     const FrameCapture frame = window->Capture();
-    Keep(frame, std::string("joystick-under-label-") + GetParam().name);
+    Keep(frame, std::string("joystick-under-label-") + GetParam().label);
     EXPECT_GT(Share(frame, now, PlateColour(*player->CharUI())), 0.5f);
     Mouse(SDL_MOUSEBUTTONUP, label.Centre());
     Frames(2);
@@ -332,7 +321,7 @@ TEST_P(WindowLabels, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet)
     Frames(6);
     const float low = gain->GetTransform().Position().y;
     const FrameCapture frame = window->Capture();
-    Keep(frame, std::string("gain-") + GetParam().name);
+    Keep(frame, std::string("gain-") + GetParam().label);
     const auto yellow = [](FrameCapture::Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; };
     const auto white = [](FrameCapture::Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
     const auto near = [&](Vec3 world, const std::function<bool(FrameCapture::Pixel)>& test) {
@@ -352,10 +341,7 @@ TEST_P(WindowLabels, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet)
     EXPECT_FALSE(gain) << "gone with the food";
 }
 
-const Shape kShapes[] = {{"1600x1000x24", 1280, 720, "wide"}, {"720x1280x24", 720, 1280, "tall"}};
-std::string ShapeName(const ::testing::TestParamInfo<Shape>& shape) {
-    return shape.param.name;
-}
+const WindowShape kShapes[] = {{"wide", 1280, 720, "1600x1000x24"}, {"tall", 720, 1280, "720x1280x24"}};
 // "Drag anywhere to move" as the level starts, over the player as it starts and over a player
 // grown to fill the foot of the screen: inside the screen, covering neither the player's figure
 // (the ball its label stands over) nor the player's label, whose plate stays drawn.
@@ -369,7 +355,7 @@ TEST_P(WindowLabels, TheFingerHintCoversNeitherThePlayerNorItsLabel) {
         Frames(30);
         ASSERT_TRUE(hint->ActiveInHierarchy()) << "shown until the first move";
         const FrameCapture frame = window->Capture();
-        Keep(frame, "finger-hint-" + std::to_string(static_cast<int>(fat)) + "-" + GetParam().name);
+        Keep(frame, "finger-hint-" + std::to_string(static_cast<int>(fat)) + "-" + GetParam().label);
         const Box text = BoxOf(*hint->GetComponent<RectTransform>());
         const Box label = LabelBox(*player->CharUI());
         const Transform& body = player->GetTransform();
@@ -387,6 +373,6 @@ TEST_P(WindowLabels, TheFingerHintCoversNeitherThePlayerNorItsLabel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowLabels, ::testing::ValuesIn(kShapes), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowLabels, ::testing::ValuesIn(kShapes), LabelName());
 
 }  // namespace

@@ -6,13 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/GameWindow.h"
+#include "WindowFixture.h"
 #include "platform/Screen.h"
 #include "support/CommandRun.h"
-#include "support/GameScene.h"
 #include "support/ParamNames.h"
 #include "support/TempDir.h"
-#include "support/XvfbDisplay.h"
 
 namespace {
 
@@ -34,25 +32,19 @@ constexpr Placement kPlacements[] = {
 };
 // clang-format on
 
-class WindowPlacement : public GameSceneTest, public ::testing::WithParamInterface<Placement> {
+class WindowPlacement : public WindowTest, public ::testing::WithParamInterface<Placement> {
 protected:
-    XvfbDisplay display{GetParam().screen};
+    WindowPlacement()
+        : WindowTest({GetParam().label, GetParam().askedWidth, GetParam().askedHeight, GetParam().screen}) {}
 };
 
 TEST_P(WindowPlacement, OpensInsideTheDisplaysUsableArea) {
-    if (!display.Running()) GTEST_SKIP() << display.Why();
     const Placement& p = GetParam();
     Build(JoystickAreaYaml());
-    WindowOptions options;
-    options.width = p.askedWidth;
-    options.height = p.askedHeight;
-    options.sound = false;
-    options.capFrameRate = false;
-    GameWindow window(host, options);
-    ASSERT_TRUE(window.Open());
-    window.Frame(1.0f / 60.0f);
-    const SDL_Rect at = window.Placement();
-    const SDL_Rect usable = window.UsableArea();
+    ASSERT_NO_FATAL_FAILURE(Open(p.askedWidth, p.askedHeight));
+    Frames(1);
+    const SDL_Rect at = window->Placement();
+    const SDL_Rect usable = window->UsableArea();
     EXPECT_EQ(at.w, p.width);
     EXPECT_EQ(at.h, p.height);
     EXPECT_GE(at.x, usable.x);
@@ -61,7 +53,7 @@ TEST_P(WindowPlacement, OpensInsideTheDisplaysUsableArea) {
     EXPECT_LE(at.y + at.h, usable.y + usable.h);
     EXPECT_EQ(Screen::Width(), p.width) << "the game's screen is the window";
     EXPECT_EQ(Screen::Height(), p.height);
-    const FrameCapture frame = window.Capture();
+    const FrameCapture frame = window->Capture();
     EXPECT_EQ(frame.width, p.width);
     EXPECT_EQ(frame.height, p.height);
 }

@@ -15,16 +15,11 @@
 
 namespace {
 
-constexpr int kTutorialScene = 1;
-constexpr int kLevelScene = 2;
-
 class WindowPlay : public WindowTest {};
 
 TEST_F(WindowPlay, TheLevelPlaysWithKeysAndShowsArenaCharactersAndTexts) {
-    StartGame(true);
-    Open();
-    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kLevelScene) != nullptr; }, 30));
-    ASSERT_EQ(SceneManager::GetSceneByIndex(kTutorialScene), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenGame(true));
+    ASSERT_EQ(SceneManager::GetSceneByIndex(TutorialScene), nullptr);
     PlayerCharacter* player = FindObjectOfType<PlayerCharacter>();
     ASSERT_NE(player, nullptr);
     // Short presses: the opponents start far off, so nobody rams the player meanwhile.
@@ -78,9 +73,7 @@ TEST_F(WindowPlay, WithTheBotTheLevelPlaysInTheWindowAndTheKeysStayOut) {
 }
 
 TEST_F(WindowPlay, AFreshStartOpensOnTheTutorial) {
-    StartGame(false);
-    Open();
-    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetSceneByIndex(kTutorialScene) != nullptr; }, 30));
+    ASSERT_NO_FATAL_FAILURE(OpenGame(false));
     Frames(30);
     const FrameCapture frame = window->Capture();
     Keep(frame, "tutorial");

@@ -16,6 +16,7 @@
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "support/CommandRun.h"
+#include "support/SdlEvents.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
@@ -40,14 +41,6 @@ constexpr Stroke kStrokes[] = {
 constexpr int kFrames = 480;
 // A window's frames are as long as the machine makes them: here 60, 144 and 30 a second in turn.
 constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 1.0f / 144.0f};
-
-void Push(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    SDL_PushEvent(&e);
-}
 
 struct End {
     float x = 0, z = 0, fat = 0;
@@ -85,8 +78,10 @@ TEST(WindowRecording, AKeyboardSessionInAWindowReplaysHeadlessToTheSameEnd) {
         ASSERT_TRUE(window.Open());
         size_t next = 0;
         for (int frame = 0; frame < kFrames; ++frame) {
-            for (; next < std::size(kStrokes) && kStrokes[next].frame == frame; ++next)
-                Push(kStrokes[next].key, kStrokes[next].down);
+            for (; next < std::size(kStrokes) && kStrokes[next].frame == frame; ++next) {
+                SDL_Event key = KeyEvent(kStrokes[next].key, kStrokes[next].down);
+                SDL_PushEvent(&key);
+            }
             window.Frame(kFrameTimes[frame % std::size(kFrameTimes)]);
             if (frame == 0) start = PlayerCharacter::Instance()->GetTransform().Position();
         }

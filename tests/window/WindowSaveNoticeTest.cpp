@@ -7,21 +7,16 @@
 #include "WindowFixture.h"
 #include "platform/Store.h"
 #include "support/FaultyDisk.h"
+#include "support/ParamNames.h"
 
 namespace {
 
-struct WindowShape {
-    const char* name;
-    int width;
-    int height;
-};
-
-class WindowSaveNotice : public WindowTest, public ::testing::WithParamInterface<WindowShape> {
+class WindowSaveNotice : public ShapedWindowTest {
 protected:
     // The strip's dark pixels in the bottom rows, as a share of them.
     double StripShare(const char* keepAs) {
         const FrameCapture frame = window->Capture();
-        Keep(frame, std::string(keepAs) + "-" + GetParam().name);
+        Keep(frame, std::string(keepAs) + "-" + GetParam().label);
         constexpr int kRows = 12;
         const int dark = Count(frame, 0, frame.height - kRows, frame.width, frame.height,
                                [](FrameCapture::Pixel p) { return p.r < 60 && p.g < 60 && p.b < 90; });
@@ -41,8 +36,9 @@ TEST_P(WindowSaveNotice, AFailedSaveIsToldOnceInTheWindowsNotice) {
     disk.SetFull(true);
     Store::SetInt("CurrentLevelLogicalIndex", 2);
     Frames(2);
-    EXPECT_EQ(window->Notice(),
-              "Progress could not be saved (database or disk is full).\nIt is kept and saved at the next chance.");
+    EXPECT_EQ(
+        window->Notice(),
+        "Progress could not be saved (database or disk is full).\nIt is kept and saved at the next chance.");
     EXPECT_GT(StripShare("save-notice-shown"), 0.6);
 
     Frames(static_cast<int>(GameWindow::NoticeTime / kFrame) + 2);
@@ -56,6 +52,6 @@ TEST_P(WindowSaveNotice, AFailedSaveIsToldOnceInTheWindowsNotice) {
 
 INSTANTIATE_TEST_SUITE_P(, WindowSaveNotice,
                          ::testing::Values(WindowShape{"Wide", 1280, 720}, WindowShape{"Tall", 600, 1000}),
-                         [](const ::testing::TestParamInfo<WindowShape>& shape) { return std::string(shape.param.name); });
+                         LabelName());
 
 }  // namespace
