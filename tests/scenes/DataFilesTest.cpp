@@ -21,6 +21,30 @@
 
 namespace {
 
+// The game's own data registered on a host whose store is in a folder of its own, with the log
+// captured: a run as the executable starts one, before its main scene loads.
+class OwnDataRun {
+public:
+    OwnDataRun() : host(Options(dir)) {}
+    void Register() {
+        std::vector<LoadError> errors;
+        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
+            << ListErrors(errors);
+    }
+
+    LogCapture log;
+    TempDir dir;
+    Host host;
+    DataLoader loader{BR_DATA_DIR};
+
+private:
+    static HostOptions Options(const TempDir& dir) {
+        HostOptions options;
+        options.dataDirectory = dir.Path();
+        return options;
+    }
+};
+
 TEST(GameData, TheMainTutorialAndLevelScenesAreRegisteredFromTheirFiles) {
     Host host(HostOptions::Headless());
     DataLoader loader(BR_DATA_DIR);
@@ -39,20 +63,13 @@ TEST(GameData, TheMainSceneOpensEachLevelSceneAndItRunsWithoutAnError) {
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{7, 2}}) {
         SCOPED_TRACE("stored level " + std::to_string(c.storedLevel));
-        LogCapture log;
-        TempDir dir;
-        HostOptions options;
-        options.dataDirectory = dir.Path();
-        Host host(options);
-        DataLoader loader(BR_DATA_DIR);
-        std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-            << ListErrors(errors);
+        OwnDataRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Register());
         Store::SetInt("CurrentLevelLogicalIndex", c.storedLevel);
-        host.Scenes().LoadAdditive(0);
-        host.Frames(60, 1.0f / 60.0f);
-        EXPECT_NE(host.Scenes().Loaded(c.sceneIndex), nullptr);
-        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        run.host.Scenes().LoadAdditive(0);
+        run.host.Frames(60, 1.0f / 60.0f);
+        EXPECT_NE(run.host.Scenes().Loaded(c.sceneIndex), nullptr);
+        EXPECT_TRUE(run.log.Errors().empty()) << run.log.Errors().front();
     }
 }
 
@@ -67,15 +84,9 @@ T* FindNamed(std::string_view name) {
 // steps out of the start, walks into view in front of the player and then hunts food.
 TEST(GameData, TheLevelsGreeterWaitsForThePlayersFirstStepsThenWelcomesAndHuntsFood) {
     using State = AICharacter::State;
-    LogCapture log;
-    TempDir dir;
-    HostOptions options;
-    options.dataDirectory = dir.Path();
-    Host host(options);
-    DataLoader loader(BR_DATA_DIR);
-    std::vector<LoadError> errors;
-    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-        << ListErrors(errors);
+    OwnDataRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Register());
+    Host& host = run.host;
     Store::SetInt("IsTutorialDone", 1);
     Store::SetInt("CurrentLevelLogicalIndex", 1);
     host.Scenes().LoadAdditive(0);
@@ -113,7 +124,7 @@ TEST(GameData, TheLevelsGreeterWaitsForThePlayersFirstStepsThenWelcomesAndHuntsF
     const State after = greeter->CurrentState();
     EXPECT_TRUE(after == State::SelectFoodToChase || after == State::ChasingFood || after == State::Dead)
         << "hunts food after the welcome, state " << static_cast<int>(after);
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(run.log.Errors().empty()) << run.log.Errors().front();
 }
 
 }  // namespace
