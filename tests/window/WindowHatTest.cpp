@@ -12,6 +12,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/GameManager.h"
+#include "game/hud/CharacterInfo.h"
 #include "game/hud/HatProgressView.h"
 #include "game/hud/UIManager.h"
 #include "game/hud/WinLoseView.h"
@@ -139,10 +140,11 @@ protected:
         while (y > 0 && blueIn(y)) seat.bodyTop = y--;
         return seat;
     }
-    // Labels over the characters are not under test and would cover the head.
+    // Labels over the characters and their plates are not under test and would cover the head.
     static void HideLabels() {
         if (UIManager* ui = UIManager::Instance(); ui && ui->CharUIRootTr)
             ui->CharUIRootTr->GetSceneObject().SetActive(false);
+        for (CharacterInfo* plate : FindObjectsOfType<CharacterInfo>()) plate->GetSceneObject().SetActive(false);
     }
     // A mouse click in the middle of a rectangle of the UI model (screen pixels, y up).
     void Click(const Rect& r) {

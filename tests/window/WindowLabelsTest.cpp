@@ -330,7 +330,7 @@ TEST_P(WindowLabels, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet)
                      static_cast<int>(at.x) + 40, static_cast<int>(at.y) + 25, test);
     };
     EXPECT_GT(near(gain->GetTransform().Position(), yellow), 30) << "the weight is drawn where it floats";
-    const Transform& name = *player->GetTransform().Find("Name");
+    const Transform& name = *player->GetTransform().Find("InfoPlate/Name");
     EXPECT_GT(near(name.Position(), white), 60) << "YOU is drawn";
     EXPECT_GT(OnScreen(name.Position()).y, LabelBox(*player->CharUI()).y1) << "under the label";
     EXPECT_LT(OnScreen(name.Position()).y, static_cast<float>(window->Height())) << "inside the view";

@@ -34,6 +34,39 @@ bool MaterialOutline(const Text& text, Rgba& color, float& em) {
     return true;
 }
 
+Rect BoxAround(const Vec2 (&corners)[4]) {
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// How tall a world text's letters stand, in world units.
+float LetterHeight(const Text& text) {
+    return text.FontSize() * UiPass::WorldUnitsPerFontPoint * text.GetSceneObject().GetTransform().LossyScale().y;
+}
+
+// A world item's root: the top of the unbroken chain of rectangles its object is in, so a plate
+// and its texts are drawn together; an object without a rectangle stands alone.
+const SceneObject& WorldRoot(const SceneObject& object) {
+    if (!object.GetComponent<RectTransform>()) return object;
+    const Transform* t = &object.GetTransform();
+    while (t->Parent() && t->Parent()->GetSceneObject().GetComponent<RectTransform>()) t = t->Parent();
+    return t->GetSceneObject();
+}
+
+// Where a world item stands: a rectangle tree at its root rectangle's middle, so that it is
+// scaled about that and sorted by it; a text at its own point.
+Vec3 ItemPoint(const SceneObject& root) {
+    const auto* rect = root.GetComponent<RectTransform>();
+    if (!rect) return root.GetTransform().Position();
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
 }  // namespace
 
 UiPass::UiPass(WorldPass& world) : _world(world), _painter(_font) {
@@ -60,22 +93,13 @@ TextPainter::Style UiPass::StyleOf(const Text& text, float pixels, bool inWorld)
     return style;
 }
 
-void UiPass::AddImage(const Image& image) {
-    const RectTransform* rect = image.GetRectTransform();
-    if (!rect) return;
+void UiPass::AddImage(const Image& image, const Vec2 (&corners)[4]) {
     const Picture* picture = image.GetPicture().get();
     Rgba color = Palette::Clamped(image.Color());
     if (picture) color = Palette::Clamped(Palette::Multiply(color, picture->color));
     if (color.a <= 0.0f) return;
-    if (AddLook(image, rect->ScreenRect(), color)) return;
-    Vec3 world[4];
-    rect->GetWorldCorners(world);
-    const Vec2 corners[4] = {{world[0].x, world[0].y},
-                             {world[1].x, world[1].y},
-                             {world[2].x, world[2].y},
-                             {world[3].x, world[3].y}};
-    _batch.AddShape(corners, KindOf(picture), color, image.FillAmount(),
-                    static_cast<int>(image.FillMethod()));
+    if (AddLook(image, BoxAround(corners), color)) return;
+    _batch.AddShape(corners, KindOf(picture), color, image.FillAmount(), static_cast<int>(image.FillMethod()));
 }
 
 bool UiPass::AddLook(const Image& image, const Rect& screen, Rgba tint) {
@@ -125,27 +149,102 @@ void UiPass::AddText(const Text& text) {
     _painter.Draw(text.GetText(), rect->ScreenRect(), style, _batch);
 }
 
-void UiPass::AddWorldTexts(const Camera& camera) {
-    const Vec3 up = camera.GetSceneObject().GetTransform().Up();
+bool UiPass::WorldView::Project(Vec3 world, Vec2& out) const {
+    const Vec3 p = camera->WorldToScreenPoint(world);
+    if (p.z <= camera->NearClipPlane()) return false;
+    out = anchor + (Vec2{p.x, p.y} - anchor) * zoom;
+    return true;
+}
+
+bool UiPass::WorldView::ProjectCorners(const RectTransform& rect, Vec2 (&out)[4]) const {
+    Vec3 world[4];
+    rect.GetWorldCorners(world);
+    for (int i = 0; i < 4; ++i)
+        if (!Project(world[i], out[i])) return false;
+    return true;
+}
+
+// A world text's letters are as tall as its font size says in world units; at its own point, or
+// in a rectangle laid out in the rectangle's box on the screen (and shrunk to fit it).
+void UiPass::AddWorldText(const WorldView& view, const Text& text, const RectTransform* rect) {
+    if (text.GetText().empty()) return;
+    const Transform& t = text.GetSceneObject().GetTransform();
+    Vec2 at;
+    if (!view.Project(t.Position(), at)) return;
+    Rect box{at.x, at.y, 0, 0};
+    Vec2 corners[4];
+    if (rect) {
+        if (!view.ProjectCorners(*rect, corners)) return;
+        box = BoxAround(corners);
+    }
+    const float pixels = LetterHeight(text) * view.pixelsPerUnit * view.zoom;
+    const TextPainter::Style style = StyleOf(text, pixels, true);
+    if (style.color.a > 0.0f) _painter.Draw(text.GetText(), box, style, _batch);
+}
+
+// Images off a canvas are drawn where their rectangles' corners project, so a plate keeps its
+// tilt; its texts face the screen, as every world text does.
+void UiPass::AddWorldRects(const WorldView& view, const SceneObject& root) {
+    root.VisitSubtree(false, [&](const SceneObject& object) {
+        // What hangs below without a rectangle stands on its own.
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (!rect || &WorldRoot(object) != &root) return true;
+        Vec2 corners[4];
+        if (const auto* image = object.GetComponent<Image>(); image && view.ProjectCorners(*rect, corners))
+            AddImage(*image, corners);
+        if (const auto* text = object.GetComponent<Text>()) AddWorldText(view, *text, rect);
+        return true;
+    });
+}
+
+void UiPass::AddWorldItems(const Camera& camera, int width, int height) {
+    _worldItems.clear();
     for (Component* c : Lookup::AllComponents()) {
-        const auto* text = dynamic_cast<const Text*>(c);
-        if (!text || !text->GetSceneObject().ActiveInHierarchy() || text->GetCanvas() ||
-            text->GetText().empty())
+        const auto* graphic = dynamic_cast<const Graphic*>(c);
+        if (!graphic || !graphic->GetSceneObject().ActiveInHierarchy() || graphic->GetCanvas()) continue;
+        const SceneObject& root = WorldRoot(graphic->GetSceneObject());
+        if (std::any_of(_worldItems.begin(), _worldItems.end(), [&](const WorldItem& i) { return i.root == &root; }))
             continue;
-        const Transform& t = text->GetSceneObject().GetTransform();
-        const Vec3 at = camera.WorldToScreenPoint(t.Position());
-        if (at.z <= camera.NearClipPlane()) continue;
-        const Vec3 above = camera.WorldToScreenPoint(t.Position() + up);
-        const float pixelsPerUnit = Vec2::Distance({at.x, at.y}, {above.x, above.y});
-        const float pixels = text->FontSize() * WorldUnitsPerFontPoint * t.LossyScale().y * pixelsPerUnit;
-        const TextPainter::Style style = StyleOf(*text, pixels, true);
-        if (style.color.a > 0.0f) _painter.Draw(text->GetText(), Rect{at.x, at.y, 0, 0}, style, _batch);
+        const float depth = camera.WorldToScreenPoint(ItemPoint(root)).z;
+        if (depth > camera.NearClipPlane()) _worldItems.push_back({&root, depth});
+    }
+    // Far first, so a nearer character's plate covers a farther one's.
+    std::stable_sort(_worldItems.begin(), _worldItems.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+    const float shortSide = static_cast<float>(std::min(width, height));
+    const float fewest = std::max(NoticeMinPixels, shortSide * WorldLettersMinShare);
+    const float most = std::max(fewest, shortSide * WorldLettersMaxShare);
+    const Vec3 up = camera.GetSceneObject().GetTransform().Up();
+    for (const WorldItem& item : _worldItems) {
+        const Vec3 point = ItemPoint(*item.root);
+        const Vec3 at = camera.WorldToScreenPoint(point), above = camera.WorldToScreenPoint(point + up);
+        WorldView view{&camera, {at.x, at.y}, Vec2::Distance({at.x, at.y}, {above.x, above.y}), 1.0f};
+        float letters = 0.0f;
+        item.root->VisitSubtree(false, [&](const SceneObject& object) {
+            if (const auto* text = object.GetComponent<Text>(); text && &WorldRoot(object) == item.root)
+                letters = std::max(letters, LetterHeight(*text) * view.pixelsPerUnit);
+            return true;
+        });
+        if (letters > 0.0f) view.zoom = std::clamp(letters, fewest, most) / letters;
+        if (item.root->GetComponent<RectTransform>())
+            AddWorldRects(view, *item.root);
+        else if (const auto* text = item.root->GetComponent<Text>())
+            AddWorldText(view, *text, nullptr);
     }
 }
 
 void UiPass::AddCanvas(Canvas& canvas) {
     canvas.GetSceneObject().VisitSubtree(false, [&](const SceneObject& object) {
-        if (const auto* image = object.GetComponent<Image>()) AddImage(*image);
+        const auto* image = object.GetComponent<Image>();
+        if (const RectTransform* rect = image ? image->GetRectTransform() : nullptr) {
+            Vec3 world[4];
+            rect->GetWorldCorners(world);
+            const Vec2 corners[4] = {{world[0].x, world[0].y},
+                                     {world[1].x, world[1].y},
+                                     {world[2].x, world[2].y},
+                                     {world[3].x, world[3].y}};
+            AddImage(*image, corners);
+        }
         if (const auto* text = object.GetComponent<Text>()) AddText(*text);
         return true;
     });
@@ -182,7 +281,7 @@ void UiPass::AddNotice(int width, int height, std::string_view notice) {
 void UiPass::Draw(const Camera* camera, int width, int height, bool paused, std::string_view notice) {
     _batch.Clear();
     _looks.clear();
-    if (camera) AddWorldTexts(*camera);
+    if (camera) AddWorldItems(*camera, width, height);
     _canvases.clear();
     for (Canvas* canvas : FindObjectsOfType<Canvas>())
         if (canvas->IsRoot()) _canvases.push_back(canvas);

@@ -1,5 +1,6 @@
 #include "game/hud/CharacterInfo.h"
 
+#include "game/characters/Character.h"
 #include "game/hud/NameText.h"
 #include "platform/Image.h"
 #include "platform/NumberText.h"
@@ -23,9 +24,14 @@ void CharacterInfo::OnCreate() {
     GetSceneObject().GetComponentsInChildren(images, true);
     fatLabels.assign(images.begin(), images.end());
     for (Image* image : images) image->SetColor(labelColor);
+    _character = GetSceneObject().GetComponentInParent<Character>();
 }
 
 void CharacterInfo::OnFrame() {
+    if (const Character* character = _character.Get(); character && character->IsDead()) {
+        GetSceneObject().SetActive(false);
+        return;
+    }
     if (!fatAmount || !fatReference) return;
     // The shortest decimal that reads back as the same weight: 37.5, 150, 0.
     fatAmount->SetText(NumberText::Shortest(fatReference->GetBlendShapeWeight(0)));
