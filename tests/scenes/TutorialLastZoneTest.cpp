@@ -1,9 +1,11 @@
 // Scenario on the game's own tutorial: the lessons are passed quickly, then the player walks into
-// the last zone and stops at some moment of the gate's sinking; after START it is inside the
-// arena, walks on into it and eats. The giants keep the size their fat gives them.
+// the last zone and, while the gate sinks, walks on towards the arena or runs back towards the
+// giants' section, and stops at some moment of the sinking; after START it is inside the arena,
+// walks on into it and eats. The giants keep the size their fat gives them.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/characters/PlayerCharacter.h"
@@ -13,6 +15,7 @@
 #include "game/opponents/AICharacter.h"
 #include "game/tutorial/MainTutorialManager.h"
 #include "platform/Button.h"
+#include "platform/Physics.h"
 #include "platform/RectTransform.h"
 #include "platform/Scenes.h"
 #include "runtime/core/RandomSource.h"
@@ -27,7 +30,19 @@ using TS = MainTutorialManager::TutorialState;
 constexpr float kStep = 0.02f;
 const Vec2 kStickOrigin{640, 300};
 
-class TutorialLastZone : public GameSceneTest, public ::testing::WithParamInterface<float> {
+// Where the player walks while the gate sinks, and for what share of the sinking before it stops;
+// a grown player (fat given) reaches the zone already across the closing wall's line.
+struct Walk {
+    const char* name;
+    float share;
+    Vec3 towards;
+    float fat = 0.0f;
+};
+constexpr float kGrownFat = 40.0f;
+const Vec3 kIntoTheArena{0, 0, 10};
+const Vec3 kBackToTheGiants{0, 0, -12};
+
+class TutorialLastZone : public GameSceneTest, public ::testing::WithParamInterface<Walk> {
 protected:
     void SetUp() override {
         RandomSource::Seed(11);
@@ -96,19 +111,33 @@ protected:
     TempStore store;
 };
 
-// When the player stops, as a share of the gate's sinking: at once in the zone, on the way to
-// the gate, about when it is low enough to cross, beyond it, and only once it has gone.
-INSTANTIATE_TEST_SUITE_P(Moments, TutorialLastZone, ::testing::Values(0.0f, 0.15f, 0.3f, 0.6f, 1.0f));
+// When the player stops, as a share of the gate's sinking: at once in the zone; on the way to the
+// gate, about when it is low enough to cross, beyond it, and only once it has gone; or running
+// back the way it came for as long, from a step past the porch's end to the whole sinking.
+INSTANTIATE_TEST_SUITE_P(Moments, TutorialLastZone,
+                         ::testing::Values(Walk{"AtOnce", 0.0f, kIntoTheArena},
+                                           Walk{"OnTowardsTheGate", 0.15f, kIntoTheArena},
+                                           Walk{"AsTheGateIsLowEnough", 0.3f, kIntoTheArena},
+                                           Walk{"BeyondTheGate", 0.6f, kIntoTheArena},
+                                           Walk{"OnUntilTheGateHasGone", 1.0f, kIntoTheArena},
+                                           Walk{"BackAStep", 0.15f, kBackToTheGiants},
+                                           Walk{"BackAWhile", 0.3f, kBackToTheGiants},
+                                           Walk{"BackForMostOfIt", 0.6f, kBackToTheGiants},
+                                           Walk{"BackUntilTheGateHasGone", 1.0f, kBackToTheGiants},
+                                           Walk{"GrownAtOnce", 0.0f, kIntoTheArena, kGrownFat},
+                                           Walk{"GrownBackAWhile", 0.3f, kBackToTheGiants, kGrownFat}),
+                         [](const ::testing::TestParamInfo<Walk>& walk) { return std::string(walk.param.name); });
 
 TEST_P(TutorialLastZone, StoppingAtAnyMomentOfTheGatesSinkingLeavesThePlayerInsideTheArena) {
     ASSERT_NO_FATAL_FAILURE(PassTheLessons());
+    if (GetParam().fat > 0.0f) Player().SetFat(GetParam().fat);
     // Walk north into the last zone; the gate sinks from the moment the zone is entered.
     Steer({0, 0, -2.5f}, [&] { return State() == TS::MainGame_Intro; }, 400);
     ASSERT_EQ(State(), TS::MainGame_Intro) << "the last zone was reached";
     // The gate sinks from height 1 to -6 at 3 m/s.
     const int sinkingFrames = static_cast<int>(7.0f / 3.0f / kStep);
-    const int walking = static_cast<int>(GetParam() * static_cast<float>(sinkingFrames));
-    if (walking > 0) Steer({0, 0, 10}, [] { return false; }, walking);
+    const int walking = static_cast<int>(GetParam().share * static_cast<float>(sinkingFrames));
+    if (walking > 0) Steer(GetParam().towards, [] { return false; }, walking);
     ASSERT_TRUE(WaitFor(TS::MainGame_ShowLastUI)) << "the gate sank";
     host.Frames(30, kStep);
     const Vec3 stopped = PlayerPos();
@@ -123,6 +152,9 @@ TEST_P(TutorialLastZone, StoppingAtAnyMomentOfTheGatesSinkingLeavesThePlayerInsi
     ASSERT_EQ(State(), TS::Finished) << "START was pressed";
     host.Frames(20, kStep);
     EXPECT_NEAR(PlayerPos().y, stopped.y, 1e-3) << "still on a floor after START, stopped at z = " << stopped.z;
+    const Bounds wall = Find<BoxCollider>("ArenaClose")->WorldBounds();
+    EXPECT_GT(Player().GetComponent<CapsuleCollider>()->WorldBounds().Min().z, wall.Max().z)
+        << "the closing wall stands behind the player, stopped at z = " << stopped.z;
 
     // Into the arena, after the nearest food, until something is eaten.
     const float before = Player().CurrentFatAmount();

@@ -18,6 +18,7 @@
 #include "game/opponents/AICharacter.h"
 #include "game/tutorial/TutorialView.h"
 #include "platform/Button.h"
+#include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -205,6 +206,7 @@ void MainTutorialManager::EnterSugarRushKilling() {
 }
 
 void MainTutorialManager::EnterLastUI() {
+    BringPlayerInside();
     TutorialView* view = _view.Get();
     if (!view || !view->BtnStart()) {
         // No button to press: the level starts at once rather than leaving the player stopped.
@@ -217,6 +219,30 @@ void MainTutorialManager::EnterLastUI() {
         if (RankingView* ranking = ui->RankingView.Get()) ranking->Show();
         if (TimerView* timer = ui->TimerView.Get()) timer->Show();
     }
+}
+
+// The closing wall rises behind the player when START is pressed. A player who ran back towards
+// the lessons while the gate sank, or who stands across the wall's line, would be shut out or
+// have the wall rise inside it: it is brought just inside, clear of the wall on the arena's side,
+// before START shows and again when it is pressed.
+void MainTutorialManager::BringPlayerInside() const {
+    PlayerCharacter* player = PlayerCharacter::Instance();
+    const SceneObject* wallObj = _wallToEnableInTheEnd.Get();
+    const FightArea* area = _fightArea.Get();
+    if (!player || !wallObj || !area) return;
+    const Collider* wall = wallObj->GetComponent<Collider>();
+    const Collider* body = player->GetComponent<CapsuleCollider>();
+    if (!wall || !body) return;
+    const Bounds w = wall->WorldBounds(), b = body->WorldBounds();
+    // Across the wall is its thinner side on the ground, pointing to the arena.
+    const Vec3 axis = w.extents.x < w.extents.z ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    const float clear = Vec3::Dot(w.extents + b.extents, axis) + InsideClearance;
+    const Vec3 across = Vec3::Dot(area->GetGroundBounds().center - w.center, axis) < 0.0f ? axis * -1.0f : axis;
+    const float beyond = Vec3::Dot(b.center - w.center, across);
+    if (beyond >= clear) return;
+    Transform& t = player->GetTransform();
+    t.SetPosition(t.Position() + across * (clear - beyond));
+    if (Rigidbody* rigid = player->GetComponent<Rigidbody>()) rigid->SetVelocity(Vec3::Zero());
 }
 
 void MainTutorialManager::OnFrame() {
@@ -338,6 +364,7 @@ void MainTutorialManager::OnBtnStartClick() {
         if (Button* start = view->BtnStart())
             start->Event_OnClick.Unsubscribe(this, &MainTutorialManager::OnBtnStartClick);
     if (GameManager* game = GameManager::Instance()) game->SetTutorialIsDone();
+    BringPlayerInside();
     if (SceneObject* ground = _groundToDestroyInTheEnd.Get()) Destroy(ground);
     if (SceneObject* wall = _wallToEnableInTheEnd.Get()) wall->SetActive(true);
     Velmora::Tracking::VelmoraAnalytics::TrackEvent(TutorialFinishEvent, {});

@@ -42,6 +42,9 @@ public:
     static constexpr int FirstPartItem = 0;
     static constexpr int RamItem = 1;
     static constexpr int LastUIItem = 2;
+    // How far clear of the closing wall a player brought inside the arena stands: the body's
+    // round look reaches a little beyond its collider.
+    static constexpr float InsideClearance = 0.5f;
 
     // Starts the lessons; runs at most once.
     void ActivateIt();
@@ -63,6 +66,7 @@ private:
     void EnterSugarRushEating();
     void EnterSugarRushKilling();
     void EnterLastUI();
+    void BringPlayerInside() const;
     void ShowMovingFinger();
     void HideMovingFinger();
     void HideAllItems();

@@ -14,6 +14,7 @@
 #include "game/opponents/AICharacter.h"
 #include "game/tutorial/MainTutorialManager.h"
 #include "platform/Button.h"
+#include "platform/Physics.h"
 #include "platform/Transform.h"
 
 namespace {
@@ -81,11 +82,17 @@ constexpr const char* kAllLessons = R"(        _foodsToEat: [T1, T2]
 class Tutorial : public TutorialWorld {
 protected:
     // `drop` names fields of the tutorial's wiring to leave out.
-    void Setup(const std::string& tutorialFields = kAllLessons, const std::vector<std::string>& drop = {}) {
+    // `closingWall` replaces the closing wall's entry (a bare object unless given).
+    void Setup(const std::string& tutorialFields = kAllLessons, const std::vector<std::string>& drop = {},
+               const std::string& closingWall = {}) {
         AddFoodTemplates();
         AddLabelTemplate();
         const std::string labelled = Labelled();
         std::string objects = TutorialObjects(tutorialFields);
+        if (!closingWall.empty()) {
+            const std::string bare = "  - {name: ClosingWall}\n";
+            objects.replace(objects.find(bare), bare.size(), closingWall);
+        }
         for (const std::string& field : drop) {
             const size_t at = objects.find(field + ":");
             ASSERT_NE(at, std::string::npos) << field;
@@ -236,6 +243,59 @@ TEST_F(Tutorial, LessonsWithNothingLeftToDoPassAtOnce) {
     Touch("LastZone");
     host.Frame(0.02f);
     EXPECT_EQ(tutorial->State(), TS::MainGame_ShowLastUI) << "no third-part walls: the first frame";
+}
+
+// Wherever the player stands when the start button shows, the closing wall that rises behind it
+// on START leaves it inside the arena: a player on the lessons' side, or across the wall's line, is
+// brought just clear of the wall on the arena's side; a player already inside stays where it is.
+// The wall here runs along z with the arena on its +x side (the real tutorial's runs along x).
+struct Standing {
+    const char* name;
+    float x;
+    bool broughtIn;
+};
+
+class TutorialClosingWall : public Tutorial, public ::testing::WithParamInterface<Standing> {};
+
+INSTANTIATE_TEST_SUITE_P(Where, TutorialClosingWall,
+                         ::testing::Values(Standing{"OnTheLessonsSide", -10.0f, true},
+                                           Standing{"AcrossTheWallsLine", -2.0f, true},
+                                           Standing{"InsideAlready", 6.0f, false}),
+                         [](const ::testing::TestParamInfo<Standing>& standing) {
+                             return std::string(standing.param.name);
+                         });
+
+TEST_P(TutorialClosingWall, TheStartButtonShowsWithThePlayerInsideTheClosingWall) {
+    Setup("        _foodsToEat: []\n        _charsToKill: [R1]\n        _charsToKillInSugarRush: [G1]\n"
+          "        _thirdPartWalls: [TutorialRoot/ThirdB]\n",
+          {},
+          "  - {name: ClosingWall, position: [-2, 1, 0], components: [{type: BoxCollider, size: [1, 2, 60], "
+          "layer: Wall}]}\n");
+    Opponent("R1")->Die();
+    Opponent("G1")->Die();
+    ASSERT_GE(FramesUntil(TS::SugarRush_WaitingForPlayerEnter), 0);
+    Touch("RushZone");
+    player->SetSugarRushFat(10000);
+    ASSERT_GE(FramesUntil(TS::MainGame_WaitForPlayerCommingToTrigger), 0);
+    Touch("LastZone");
+    ASSERT_EQ(tutorial->State(), TS::MainGame_Intro);
+    // Where the player has gone while the gate sinks.
+    const Vec3 at{GetParam().x, 0.0f, 7.0f};
+    player->GetTransform().SetPosition(at);
+    ASSERT_GE(FramesUntil(TS::MainGame_ShowLastUI), 0);
+    const Bounds wall = Object("ClosingWall")->GetComponent<BoxCollider>()->WorldBounds();
+    const Vec3 now = player->GetTransform().Position();
+    if (GetParam().broughtIn)
+        EXPECT_NEAR(player->GetComponent<CapsuleCollider>()->WorldBounds().Min().x,
+                    wall.Max().x + MainTutorialManager::InsideClearance, 0.05f)
+            << "just clear of the wall on the arena's side";
+    else
+        EXPECT_NEAR(now.x, at.x, 0.05f) << "left where it stood";
+    EXPECT_NEAR(now.z, at.z, 0.05f) << "moved only across the wall";
+    Find<Button>("Start")->Click();
+    host.PhysicsFrames(5);
+    EXPECT_GT(player->GetComponent<CapsuleCollider>()->WorldBounds().Min().x, wall.Max().x)
+        << "after START, still inside the wall";
 }
 
 TEST_F(Tutorial, MissingZonesAndButtonDoNotStopTheTutorial) {
