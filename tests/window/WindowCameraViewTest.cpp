@@ -17,6 +17,7 @@
 
 namespace {
 
+const Vec3 kInTheTutorialsArena{0, 0, 15};
 // A body is 1.4 across and 2 tall at scale 1.
 constexpr float kBodyReach = 0.7f;
 constexpr float kBodyHeight = 2.0f;
@@ -169,6 +170,32 @@ TEST_P(WindowCameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
     const FrameCapture frame = window->Capture();
     Keep(frame, Name("dead"));
     EXPECT_GT(DistinctColours(frame), 200) << "a scene, not a body's inside";
+}
+
+// The tutorial's camera stands nearer a small player than a level's and pulls back faster as it
+// grows: a grown player in the tutorial's arena stays readable without filling the picture.
+TEST_P(WindowCameraView, InTheTutorialAGrownPlayerStaysReadableWithoutFillingThePicture) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(false));
+    Frames(10);
+    player = PlayerCharacter::Instance();
+    camera = Camera::Main();
+    follow = CameraFollow::Instance();
+    ASSERT_TRUE(player && camera && follow);
+    player->GetTransform().SetPosition(kInTheTutorialsArena);
+    for (const float fat : {150.0f, 200.0f}) {
+        SCOPED_TRACE(fat);
+        player->SetFat(fat);
+        Settle();
+        const FrameCapture frame = window->Capture();
+        Keep(frame, Name(fat < 175.0f ? "tutorial-150" : "tutorial-200"));
+        const Box box = ScreenBox(*player);
+        const float width = static_cast<float>(frame.width), height = static_cast<float>(frame.height);
+        EXPECT_GE(PlayerShare(frame), 0.02f) << "readable: the player is a good size";
+        EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= width && box.y1 <= height) << "and wholly in view";
+        EXPECT_LE(PlayerShare(frame), 0.06f) << "yet most of the picture shows the arena";
+        EXPECT_LE(box.Area() / (width * height), 0.15f) << "even the box around its body";
+        EXPECT_LE(box.x1 - box.x0, 0.5f * width) << "which leaves the sides of a tall picture free";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowCameraView,
