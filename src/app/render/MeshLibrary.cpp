@@ -1,5 +1,6 @@
 #include "app/render/MeshLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -186,6 +187,8 @@ void MeshLibrary::Upload(MeshKind kind, const Vertices& vertices, const Indices&
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(indices.size());
+    for (const Vertex& v : vertices)
+        m.radius = std::max(m.radius, Vec3(v.position[0], v.position[1], v.position[2]).Length());
 }
 
 void MeshLibrary::DrawInstanced(MeshKind kind, int count) const {

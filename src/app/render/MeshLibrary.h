@@ -21,6 +21,8 @@ public:
     // Draws `count` copies of the mesh, one per record of the instance buffer (its attributes
     // from location 3 on, as the caller laid them out in SetInstanceLayout).
     void DrawInstanced(MeshKind kind, int count) const;
+    // The radius of the smallest ball about the mesh's origin that holds all of it.
+    float Radius(MeshKind kind) const { return _meshes[static_cast<size_t>(kind)].radius; }
     GLuint InstanceBuffer() const { return _instances; }
 
     // Per-instance attributes: `floats` floats each, at these offsets and sizes.
@@ -40,6 +42,7 @@ private:
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        float radius = 0.0f;
     };
     void Upload(MeshKind kind, const std::vector<Vertex>& vertices, const std::vector<unsigned>& indices);
 

@@ -5,10 +5,18 @@
 
 #include "app/render/UiShaders.h"
 
-UiBatch::UiBatch()
-    : _program(UiShaders::Vertex, UiShaders::Fragment),
-      _projection(_program.Uniform("uProjection")),
-      _atlas(_program.Uniform("uAtlas")) {
+namespace {
+constexpr size_t kQuad = 6;  // vertices
+}  // namespace
+
+UiBatch::UiBatch() {
+    for (int kind = 0; kind < KindCount; ++kind) {
+        KindProgram& p = _programs[static_cast<size_t>(kind)];
+        p.program = std::make_unique<GlProgram>(UiShaders::ForKind(UiShaders::Vertex, kind).c_str(),
+                                                UiShaders::ForKind(UiShaders::Fragment, kind).c_str());
+        p.projection = p.program->Uniform("uProjection");
+        p.atlas = p.program->Uniform("uAtlas");
+    }
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);
@@ -64,11 +72,9 @@ void UiBatch::AddGlyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, R
 void UiBatch::Draw(int width, int height, GLuint atlas, size_t from, size_t to) {
     to = std::min(to, _vertices.size());
     if (from >= to) return;
-    _program.Use();
-    _program.Set(_projection, Mat4::Ortho(static_cast<float>(width), static_cast<float>(height)));
+    const Mat4 projection = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
-    glUniform1i(_atlas, 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
@@ -78,6 +84,16 @@ void UiBatch::Draw(int width, int height, GLuint atlas, size_t from, size_t to) 
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                      _vertices.data(), GL_STREAM_DRAW);
     _uploaded = true;
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(to - from));
+    for (size_t start = from; start < to;) {
+        const int kind = KindAt(_vertices[start]);
+        size_t end = start + kQuad;
+        while (end < to && KindAt(_vertices[end]) == kind) end += kQuad;
+        const KindProgram& p = _programs[static_cast<size_t>(kind)];
+        p.program->Use();
+        p.program->Set(p.projection, projection);
+        if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(std::min(end, to) - start));
+        start = end;
+    }
     glBindVertexArray(0);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "app/render/Gl.h"
@@ -6,11 +8,12 @@
 #include "platform/Math.h"
 
 // The UI of one frame as one stream of quads in screen pixels (y up), drawn in the order added:
-// shapes cut by a distance function in the shader, and glyphs from the font atlas.
+// shapes cut by a distance function in the shader, and glyphs from the font atlas. Each run of
+// quads of one kind is one draw call with that kind's program.
 class UiBatch {
 public:
     // The shapes' numbers in the shader (PictureShape order, after the glyph).
-    enum class Kind { Glyph, Rect, RoundedRect, Circle, Ring, Triangle, Arrow, Star };
+    enum class Kind { Glyph, Rect, RoundedRect, Circle, Ring, Triangle, Arrow, Star, Count };
 
     UiBatch();
     ~UiBatch();
@@ -42,10 +45,16 @@ private:
         float method;
     };
     void Push(Vec2 p, Vec2 uv, Rgba color, Rgba outline, const float (&info)[4], float method);
+    static int KindAt(const Vertex& v) { return static_cast<int>(v.info[0] + 0.5f); }
+
+    struct KindProgram {
+        std::unique_ptr<GlProgram> program;
+        GLint projection = -1, atlas = -1;
+    };
+    static constexpr int KindCount = static_cast<int>(Kind::Count);
 
     std::vector<Vertex> _vertices;
-    GlProgram _program;
-    GLint _projection, _atlas;
+    std::array<KindProgram, KindCount> _programs;
     GLuint _vao = 0, _vbo = 0;
     bool _uploaded = false;  // the stream is in the buffer since the last Clear
 };

@@ -93,6 +93,34 @@ Mat4 HatPlacement(const SceneObject& hat, const Mat4& model, float time) {
     return model;
 }
 
+// The six planes of what a view-projection sees, each (normal, offset) with the inside positive.
+class ViewVolume {
+public:
+    explicit ViewVolume(const Mat4& viewProj) {
+        const auto row = [&](int r) {
+            return Vec4(viewProj.m[r], viewProj.m[4 + r], viewProj.m[8 + r], viewProj.m[12 + r]);
+        };
+        const Vec4 w = row(3);
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vec4 a = row(axis);
+            _planes[2 * axis] = Normalized({w.x + a.x, w.y + a.y, w.z + a.z, w.w + a.w});
+            _planes[2 * axis + 1] = Normalized({w.x - a.x, w.y - a.y, w.z - a.z, w.w - a.w});
+        }
+    }
+    bool Sees(Vec3 centre, float radius) const {
+        for (const Vec4& p : _planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        return true;
+    }
+
+private:
+    static Vec4 Normalized(Vec4 p) {
+        const float length = Vec3(p.x, p.y, p.z).Length();
+        return length > 0.0f ? Vec4(p.x / length, p.y / length, p.z / length, p.w / length) : Vec4(0, 0, 0, 1);
+    }
+    Vec4 _planes[6];
+};
+
 bool IsTransparent(const ::DrawItem& item) {
     return item.style == SurfaceStyle::Glow || item.style == SurfaceStyle::Shadow || item.color.a < 0.999f;
 }
@@ -226,10 +254,22 @@ void WorldPass::UseStyle(SurfaceStyle style) {
     glUniform3f(p.eye, _eyePosition.x, _eyePosition.y, _eyePosition.z);
 }
 
+void WorldPass::MarkSeen(const DrawList& list, const Mat4& viewProj) {
+    const ViewVolume volume(viewProj);
+    _seen.clear();
+    for (const ::DrawItem& item : list.Items()) {
+        const Mat4& m = item.model;
+        const float scale = std::max({m.Column(0).Length(), m.Column(1).Length(), m.Column(2).Length()});
+        _seen.push_back(volume.Sees(m.Column(3), _meshes.Radius(item.mesh) * scale));
+    }
+}
+
 void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) {
     _viewProjection = viewProj;
     _eyePosition = eye;
     const auto& items = list.Items();
+    // What lies wholly outside the view costs software GL its vertices all the same: left out here.
+    MarkSeen(list, viewProj);
     // Solid things, one call per style and mesh; the back faces of closed meshes are never seen.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -240,7 +280,7 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) 
         for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
             _group.clear();
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].style == style && items[i].mesh == static_cast<MeshKind>(k) &&
+                if (_seen[i] && items[i].style == style && items[i].mesh == static_cast<MeshKind>(k) &&
                     !IsTransparent(items[i]))
                     _group.push_back(i);
             if (IsClosed(static_cast<MeshKind>(k))) {
@@ -248,7 +288,14 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) 
             } else {
                 glDisable(GL_CULL_FACE);
             }
+            // Floors that overlap lie in one plane, where the last listed shows. Drawn last first
+            // and kept only where strictly nearer, the hidden ones are never shaded.
+            if (style == SurfaceStyle::Floor) {
+                std::reverse(_group.begin(), _group.end());
+                glDepthFunc(GL_LESS);
+            }
             DrawGroup(list, static_cast<MeshKind>(k), _group);
+            glDepthFunc(GL_LEQUAL);
         }
     }
     glDisable(GL_CULL_FACE);
@@ -261,14 +308,15 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) 
         for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
             _group.clear();
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].mesh == static_cast<MeshKind>(k) && items[i].style == style) _group.push_back(i);
+                if (_seen[i] && items[i].mesh == static_cast<MeshKind>(k) && items[i].style == style)
+                    _group.push_back(i);
             DrawGroup(list, static_cast<MeshKind>(k), _group);
         }
     }
     // The rest of the see-through things back to front.
     _order.clear();
     for (size_t i = 0; i < items.size(); ++i)
-        if (IsTransparent(items[i]) && items[i].style != SurfaceStyle::Shadow &&
+        if (_seen[i] && IsTransparent(items[i]) && items[i].style != SurfaceStyle::Shadow &&
             items[i].style != SurfaceStyle::Glow)
             _order.push_back(i);
     const auto depth = [&](size_t i) { return Vec3::Distance(items[i].model.Column(3), eye); };

@@ -41,6 +41,8 @@ private:
     void Compose(const Renderer& renderer, float time);
     void AddShadows();
     void DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye);
+    // Which of the list's items may show in the view.
+    void MarkSeen(const DrawList& list, const Mat4& viewProj);
     // Draws the listed items of one mesh in one call.
     void DrawGroup(const DrawList& list, MeshKind mesh, const std::vector<size_t>& items);
     void UseStyle(SurfaceStyle style);
@@ -65,6 +67,7 @@ private:
     std::vector<Shadow> _shadows;
     std::vector<size_t> _order;
     std::vector<size_t> _group;
+    std::vector<bool> _seen;
     std::vector<Instance> _instances;
     Mat4 _viewProjection;
     Vec3 _eyePosition;
