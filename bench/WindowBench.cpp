@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/GameWindow.h"
+#include "platform/Store.h"
 #include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
+#include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
 namespace {
@@ -26,9 +28,21 @@ std::string DisplaySize() {
     return std::string(w) + "x" + h + "x24";
 }
 
+constexpr uint64_t Seed = 11;
+
+// A store in a fresh folder, where the level's progress can be set; one seed, so every run draws
+// the same scene.
+HostOptions StoreIn(const TempDir& dir) {
+    HostOptions options;
+    options.dataDirectory = dir.Path();
+    options.seed = Seed;
+    return options;
+}
+
 struct WindowedLevel {
     XvfbDisplay display{DisplaySize()};
-    Host host{HostOptions::Headless()};
+    TempDir dir;
+    Host host{StoreIn(dir)};
     std::unique_ptr<GameWindow> window;
 
     explicit WindowedLevel(bool loadLevel) {
@@ -38,8 +52,11 @@ struct WindowedLevel {
             std::vector<LoadError> errors;
             if (!loader.LoadAssetsAndTemplates(errors) || !loader.RegisterScenes(host.Scenes(), errors))
                 return;
+            // Progress past the tutorial: the game manager goes straight to the level, as in play.
+            Store::SetInt("CurrentLevelLogicalIndex", 1);
             host.Scenes().LoadAdditive(0);
-            host.Scenes().LoadAdditive(kLevelScene);
+            host.Frame(kFrame);
+            if (!host.Scenes().Loaded(kLevelScene)) host.Scenes().LoadAdditive(kLevelScene);
         }
         WindowOptions options;
         options.sound = false;
@@ -63,6 +80,8 @@ void RunFrames(benchmark::State& state, bool loadLevel, Step step) {
         return;
     }
     for (int i = 0; i < 30; ++i) level.window->Frame(kFrame);  // warm up: shaders, atlas, first steps
+    // BR_BENCH_SHOT=FILE keeps the measured picture, to compare what a change to drawing shows.
+    if (const char* shot = std::getenv("BR_BENCH_SHOT")) level.window->SaveScreenshot(shot);
     for (auto _ : state) step(*level.window);
 }
 
