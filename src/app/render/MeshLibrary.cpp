@@ -12,9 +12,17 @@ namespace {
 using Vertices = std::vector<MeshLibrary::Vertex>;
 using Indices = std::vector<unsigned>;
 
-constexpr int kRings = 12;
-constexpr int kSegments = 18;
-constexpr int kBallRings = 6;
+// Round shapes are built at each of these counts of segments around, finest first; rings follow
+// at two thirds of the segments.
+constexpr int DetailSegments[MeshLibrary::DetailLevels] = {18, 12, 9, 6};
+// A ball is a sphere of fewer faces from the start.
+constexpr int BallFinest = 2;
+// The most a coarser copy's outline may fall inside the true one, in pixels.
+constexpr float OutlineError = 0.25f;
+
+int RingsFor(int segments) {
+    return segments * 2 / 3;
+}
 
 // A surface of revolution about y: `profile(t)` gives (radius, y, normal radius, normal y) for t
 // in 0..1 from bottom to top.
@@ -22,8 +30,8 @@ struct ProfilePoint {
     float radius, y, nr, ny;
 };
 
-void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, Vertices& v, Indices& idx,
-             int segments = kSegments) {
+void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, int segments, Vertices& v,
+             Indices& idx) {
     const unsigned base = static_cast<unsigned>(v.size());
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(r) / static_cast<float>(rings);
@@ -43,25 +51,16 @@ void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, Verti
         }
 }
 
-void Sphere(Vertices& v, Indices& i) {
+void Sphere(int segments, Vertices& v, Indices& i) {
     Revolve(
         [](float t) {
             const float phi = (t - 0.5f) * kPi;
             return ProfilePoint{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
         },
-        kRings, v, i);
+        RingsFor(segments), segments, v, i);
 }
 
-void Ball(Vertices& v, Indices& i) {
-    Revolve(
-        [](float t) {
-            const float phi = (t - 0.5f) * kPi;
-            return ProfilePoint{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
-        },
-        kBallRings, v, i, kBallRings * 3 / 2);
-}
-
-void Capsule(Vertices& v, Indices& i) {
+void Capsule(int segments, Vertices& v, Indices& i) {
     // Two half spheres of radius 0.5 joined by a cylinder: 2 tall in all.
     Revolve(
         [](float t) {
@@ -69,33 +68,33 @@ void Capsule(Vertices& v, Indices& i) {
             const float y = 0.5f * std::sin(phi) + (t < 0.5f ? -0.5f : 0.5f);
             return ProfilePoint{0.5f * std::cos(phi), y, std::cos(phi), std::sin(phi)};
         },
-        kRings + 1, v, i);
+        RingsFor(segments) + 1, segments, v, i);
 }
 
-void Cylinder(Vertices& v, Indices& i) {
-    Revolve([](float t) { return ProfilePoint{0.5f, t - 0.5f, 1.0f, 0.0f}; }, 1, v, i);
-    Revolve([](float t) { return ProfilePoint{0.5f * t, 0.5f, 0.0f, 1.0f}; }, 1, v, i);
-    Revolve([](float t) { return ProfilePoint{0.5f * (1.0f - t), -0.5f, 0.0f, -1.0f}; }, 1, v, i);
+void Cylinder(int segments, Vertices& v, Indices& i) {
+    Revolve([](float t) { return ProfilePoint{0.5f, t - 0.5f, 1.0f, 0.0f}; }, 1, segments, v, i);
+    Revolve([](float t) { return ProfilePoint{0.5f * t, 0.5f, 0.0f, 1.0f}; }, 1, segments, v, i);
+    Revolve([](float t) { return ProfilePoint{0.5f * (1.0f - t), -0.5f, 0.0f, -1.0f}; }, 1, segments, v, i);
 }
 
-void Cone(Vertices& v, Indices& i) {
+void Cone(int segments, Vertices& v, Indices& i) {
     const float slope = std::sqrt(1.25f);
     Revolve(
         [=](float t) {
             return ProfilePoint{0.5f * (1.0f - t), t - 0.5f, 1.0f / slope, 0.5f / slope};
         },
-        4, v, i);
-    Revolve([](float t) { return ProfilePoint{0.5f * (1.0f - t), -0.5f, 0.0f, -1.0f}; }, 1, v, i);
+        4, segments, v, i);
+    Revolve([](float t) { return ProfilePoint{0.5f * (1.0f - t), -0.5f, 0.0f, -1.0f}; }, 1, segments, v, i);
 }
 
-void Torus(Vertices& v, Indices& i) {
+void Torus(int segments, Vertices& v, Indices& i) {
     // Tube radius 0.15 around a circle of radius 0.35: 1 across, 0.3 tall.
     Revolve(
         [](float t) {
             const float a = t * 2.0f * kPi + kPi;
             return ProfilePoint{0.35f + 0.15f * std::cos(a), 0.15f * std::sin(a), std::cos(a), std::sin(a)};
         },
-        kRings, v, i);
+        RingsFor(segments), segments, v, i);
 }
 
 void Face(Vertices& v, Indices& idx, Vec3 n, Vec3 u, Vec3 w) {
@@ -108,7 +107,7 @@ void Face(Vertices& v, Indices& idx, Vec3 n, Vec3 u, Vec3 w) {
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void Box(Vertices& v, Indices& i) {
+void Box(int, Vertices& v, Indices& i) {
     Face(v, i, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
     Face(v, i, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
     Face(v, i, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
@@ -117,12 +116,12 @@ void Box(Vertices& v, Indices& i) {
     Face(v, i, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
 }
 
-void Quad(Vertices& v, Indices& i) {
+void Quad(int, Vertices& v, Indices& i) {
     Face(v, i, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
     for (size_t k = v.size() - 4; k < v.size(); ++k) v[k].position[2] = 0.0f;
 }
 
-void Plane(Vertices& v, Indices& i) {
+void Plane(int, Vertices& v, Indices& i) {
     Face(v, i, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
     for (size_t k = v.size() - 4; k < v.size(); ++k) v[k].position[1] = 0.0f;
 }
@@ -131,43 +130,67 @@ void Plane(Vertices& v, Indices& i) {
 
 MeshLibrary::MeshLibrary() {
     glGenBuffers(1, &_instances);
-    const std::function<void(Vertices&, Indices&)> builders[] = {Sphere,   Capsule, Box,   Quad, Plane,
-                                                                 Cylinder, Cone,    Torus, Ball};
+    using Builder = void (*)(int, Vertices&, Indices&);
+    const Builder builders[] = {Sphere, Capsule, Box, Quad, Plane, Cylinder, Cone, Torus, Sphere};
     for (size_t k = 0; k < std::size(builders); ++k) {
-        Vertices v;
-        Indices i;
-        builders[k](v, i);
-        Upload(static_cast<MeshKind>(k), v, i);
+        const MeshKind kind = static_cast<MeshKind>(k);
+        Shape& shape = _shapes[k];
+        shape.finest = kind == MeshKind::Ball ? BallFinest : 0;
+        shape.coarsest = IsRound(kind) ? DetailLevels - 1 : 0;
+        for (int level = shape.finest; level <= shape.coarsest; ++level) {
+            Vertices v;
+            Indices i;
+            builders[k](DetailSegments[level], v, i);
+            Upload(shape.levels[static_cast<size_t>(level)], v, i);
+        }
+        shape.radius = shape.levels[static_cast<size_t>(shape.finest)].radius;
     }
 }
 
+bool MeshLibrary::IsRound(MeshKind kind) {
+    return kind != MeshKind::Box && kind != MeshKind::Quad && kind != MeshKind::Plane;
+}
+
+int MeshLibrary::Detail(MeshKind kind, float pixelRadius) const {
+    const Shape& shape = _shapes[static_cast<size_t>(kind)];
+    int level = shape.finest;
+    // A circle of n segments falls inside the true outline by r (1 - cos(pi / n)) at most.
+    while (level < shape.coarsest &&
+           pixelRadius * (1.0f - std::cos(kPi / static_cast<float>(DetailSegments[level + 1]))) <=
+               OutlineError)
+        ++level;
+    return level;
+}
+
 MeshLibrary::~MeshLibrary() {
-    for (Mesh& m : _meshes) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        glDeleteVertexArrays(1, &m.vao);
-    }
+    for (Shape& shape : _shapes)
+        for (Mesh& m : shape.levels) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+            glDeleteVertexArrays(1, &m.vao);
+        }
     glDeleteBuffers(1, &_instances);
 }
 
 void MeshLibrary::SetInstanceLayout(const InstanceAttribute* attributes, size_t count, size_t stride) {
-    for (const Mesh& m : _meshes) {
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _instances);
-        for (size_t a = 0; a < count; ++a) {
-            const GLuint location = static_cast<GLuint>(3 + a);
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, attributes[a].size, GL_FLOAT, GL_FALSE,
-                                  static_cast<GLsizei>(stride),
-                                  reinterpret_cast<const void*>(attributes[a].offset));
-            glVertexAttribDivisor(location, 1);
+    for (const Shape& shape : _shapes)
+        for (const Mesh& m : shape.levels) {
+            if (!m.vao) continue;
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, _instances);
+            for (size_t a = 0; a < count; ++a) {
+                const GLuint location = static_cast<GLuint>(3 + a);
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, attributes[a].size, GL_FLOAT, GL_FALSE,
+                                      static_cast<GLsizei>(stride),
+                                      reinterpret_cast<const void*>(attributes[a].offset));
+                glVertexAttribDivisor(location, 1);
+            }
         }
-    }
     glBindVertexArray(0);
 }
 
-void MeshLibrary::Upload(MeshKind kind, const Vertices& vertices, const Indices& indices) {
-    Mesh& m = _meshes[static_cast<size_t>(kind)];
+void MeshLibrary::Upload(Mesh& m, const Vertices& vertices, const Indices& indices) {
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -191,8 +214,8 @@ void MeshLibrary::Upload(MeshKind kind, const Vertices& vertices, const Indices&
         m.radius = std::max(m.radius, Vec3(v.position[0], v.position[1], v.position[2]).Length());
 }
 
-void MeshLibrary::DrawInstanced(MeshKind kind, int count) const {
-    const Mesh& m = _meshes[static_cast<size_t>(kind)];
+void MeshLibrary::DrawInstanced(MeshKind kind, int detail, int count) const {
+    const Mesh& m = _shapes[static_cast<size_t>(kind)].levels[static_cast<size_t>(detail)];
     glBindVertexArray(m.vao);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
 }

@@ -130,7 +130,7 @@ void UiPass::DrawLook(const LookShown& look, int width, int height) {
     glScissor(x, y, cutW, cutH);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    _world.DrawLooks(_lookList, PictureLook::ViewProjection(r.width / r.height), PictureLook::Eye());
+    _world.DrawLooks(_lookList, PictureLook::ViewProjection(r.width / r.height), PictureLook::Eye(), h);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }

@@ -116,7 +116,8 @@ public:
 private:
     static Vec4 Normalized(Vec4 p) {
         const float length = Vec3(p.x, p.y, p.z).Length();
-        return length > 0.0f ? Vec4(p.x / length, p.y / length, p.z / length, p.w / length) : Vec4(0, 0, 0, 1);
+        return length > 0.0f ? Vec4(p.x / length, p.y / length, p.z / length, p.w / length)
+                             : Vec4(0, 0, 0, 1);
     }
     Vec4 _planes[6];
 };
@@ -203,7 +204,7 @@ void WorldPass::Collect(float time) {
     AddShadows();
 }
 
-void WorldPass::DrawGroup(const DrawList& list, MeshKind mesh, const std::vector<size_t>& items) {
+void WorldPass::DrawGroup(const DrawList& list, MeshKind mesh, int detail, const std::vector<size_t>& items) {
     if (items.empty()) return;
     _instances.clear();
     for (const size_t i : items) {
@@ -220,14 +221,14 @@ void WorldPass::DrawGroup(const DrawList& list, MeshKind mesh, const std::vector
         put(in.hit, item.hit.x, item.hit.y, item.hit.z, item.hit.w);
         in.style = static_cast<float>(item.style);
     }
-    UploadAndDraw(mesh);
+    UploadAndDraw(mesh, detail);
 }
 
-void WorldPass::UploadAndDraw(MeshKind mesh) {
+void WorldPass::UploadAndDraw(MeshKind mesh, int detail) {
     glBindBuffer(GL_ARRAY_BUFFER, _meshes.InstanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
                  _instances.data(), GL_STREAM_DRAW);
-    _meshes.DrawInstanced(mesh, static_cast<int>(_instances.size()));
+    _meshes.DrawInstanced(mesh, detail, static_cast<int>(_instances.size()));
 }
 
 void WorldPass::DrawFullScreenPass() {
@@ -244,7 +245,7 @@ void WorldPass::DrawFullScreenPass() {
     const float white[4] = {0.9f, 0.9f, 0.9f, 1};
     std::copy(std::begin(white), std::end(white), in.color);
     in.style = static_cast<float>(SurfaceStyle::Lit);
-    UploadAndDraw(MeshKind::Quad);
+    UploadAndDraw(MeshKind::Quad, 0);
 }
 
 void WorldPass::UseStyle(SurfaceStyle style) {
@@ -254,69 +255,80 @@ void WorldPass::UseStyle(SurfaceStyle style) {
     glUniform3f(p.eye, _eyePosition.x, _eyePosition.y, _eyePosition.z);
 }
 
-void WorldPass::MarkSeen(const DrawList& list, const Mat4& viewProj) {
+void WorldPass::MarkSeen(const DrawList& list, const Mat4& viewProj, int viewportHeight) {
     const ViewVolume volume(viewProj);
-    _seen.clear();
+    // A point's distance along the view is its clip w; a length there spans |row y| / w of half
+    // the viewport's height.
+    const Vec4 w(viewProj.m[3], viewProj.m[7], viewProj.m[11], viewProj.m[15]);
+    const float pixelsAtOne = Vec3(viewProj.m[1], viewProj.m[5], viewProj.m[9]).Length() * 0.5f *
+                              static_cast<float>(viewportHeight);
+    _detail.clear();
     for (const ::DrawItem& item : list.Items()) {
         const Mat4& m = item.model;
         const float scale = std::max({m.Column(0).Length(), m.Column(1).Length(), m.Column(2).Length()});
-        _seen.push_back(volume.Sees(m.Column(3), _meshes.Radius(item.mesh) * scale));
+        const float radius = _meshes.Radius(item.mesh) * scale;
+        const Vec3 centre = m.Column(3);
+        if (!volume.Sees(centre, radius)) {
+            _detail.push_back(Unseen);
+            continue;
+        }
+        const float nearest = w.x * centre.x + w.y * centre.y + w.z * centre.z + w.w - radius;
+        _detail.push_back(nearest > 0.0f ? _meshes.Detail(item.mesh, radius * pixelsAtOne / nearest) : 0);
     }
 }
 
-void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) {
-    _viewProjection = viewProj;
-    _eyePosition = eye;
+void WorldPass::DrawStyle(const DrawList& list, SurfaceStyle style, bool opaque) {
     const auto& items = list.Items();
-    // What lies wholly outside the view costs software GL its vertices all the same: left out here.
-    MarkSeen(list, viewProj);
-    // Solid things, one call per style and mesh; the back faces of closed meshes are never seen.
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glCullFace(GL_BACK);
-    for (const SurfaceStyle style :
-         {SurfaceStyle::Lit, SurfaceStyle::Unlit, SurfaceStyle::Wall, SurfaceStyle::Floor}) {
-        UseStyle(style);
-        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+    UseStyle(style);
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        const MeshKind mesh = static_cast<MeshKind>(k);
+        if (opaque) {
+            if (IsClosed(mesh))
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        for (int detail = 0; detail < MeshLibrary::DetailLevels; ++detail) {
             _group.clear();
             for (size_t i = 0; i < items.size(); ++i)
-                if (_seen[i] && items[i].style == style && items[i].mesh == static_cast<MeshKind>(k) &&
-                    !IsTransparent(items[i]))
+                if (_detail[i] == detail && items[i].style == style && items[i].mesh == mesh &&
+                    (!opaque || !IsTransparent(items[i])))
                     _group.push_back(i);
-            if (IsClosed(static_cast<MeshKind>(k))) {
-                glEnable(GL_CULL_FACE);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
             // Floors that overlap lie in one plane, where the last listed shows. Drawn last first
             // and kept only where strictly nearer, the hidden ones are never shaded.
             if (style == SurfaceStyle::Floor) {
                 std::reverse(_group.begin(), _group.end());
                 glDepthFunc(GL_LESS);
             }
-            DrawGroup(list, static_cast<MeshKind>(k), _group);
+            DrawGroup(list, mesh, detail, _group);
             glDepthFunc(GL_LEQUAL);
         }
     }
+}
+
+void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye, int viewportHeight) {
+    _viewProjection = viewProj;
+    _eyePosition = eye;
+    const auto& items = list.Items();
+    // What lies wholly outside the view costs software GL its vertices all the same: left out here.
+    MarkSeen(list, viewProj, viewportHeight);
+    // Solid things, one call per style, mesh and detail; the back faces of closed meshes are never seen.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    for (const SurfaceStyle style :
+         {SurfaceStyle::Lit, SurfaceStyle::Unlit, SurfaceStyle::Wall, SurfaceStyle::Floor})
+        DrawStyle(list, style, true);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Shadows lie flat on the floor and halos are faint rims, so neither needs an order of its own.
-    for (const SurfaceStyle style : {SurfaceStyle::Shadow, SurfaceStyle::Glow}) {
-        UseStyle(style);
-        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
-            _group.clear();
-            for (size_t i = 0; i < items.size(); ++i)
-                if (_seen[i] && items[i].mesh == static_cast<MeshKind>(k) && items[i].style == style)
-                    _group.push_back(i);
-            DrawGroup(list, static_cast<MeshKind>(k), _group);
-        }
-    }
+    for (const SurfaceStyle style : {SurfaceStyle::Shadow, SurfaceStyle::Glow}) DrawStyle(list, style, false);
     // The rest of the see-through things back to front.
     _order.clear();
     for (size_t i = 0; i < items.size(); ++i)
-        if (_seen[i] && IsTransparent(items[i]) && items[i].style != SurfaceStyle::Shadow &&
+        if (_detail[i] != Unseen && IsTransparent(items[i]) && items[i].style != SurfaceStyle::Shadow &&
             items[i].style != SurfaceStyle::Glow)
             _order.push_back(i);
     const auto depth = [&](size_t i) { return Vec3::Distance(items[i].model.Column(3), eye); };
@@ -324,7 +336,7 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye) 
     for (const size_t i : _order) {
         UseStyle(items[i].style);
         _group.assign(1, i);
-        DrawGroup(list, items[i].mesh, _group);
+        DrawGroup(list, items[i].mesh, _detail[i], _group);
     }
 }
 
@@ -333,14 +345,13 @@ void WorldPass::Draw(const Camera* camera, int width, int height, float time) {
     if (!camera || width <= 0 || height <= 0) return;
     const Transform& t = camera->GetSceneObject().GetTransform();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Mat4 viewProj =
-        Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, camera->NearClipPlane(),
-                          camera->FarClipPlane()) *
-        Mat4::View(t.Position(), t.Rotation());
+    const Mat4 viewProj = Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect,
+                                            camera->NearClipPlane(), camera->FarClipPlane()) *
+                          Mat4::View(t.Position(), t.Rotation());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    DrawItems(_list, viewProj, t.Position());
+    DrawItems(_list, viewProj, t.Position(), height);
 
     _particles.Clear();
     for (Component* c : Lookup::AllComponents())
@@ -352,11 +363,11 @@ void WorldPass::Draw(const Camera* camera, int width, int height, float time) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void WorldPass::DrawLooks(const DrawList& list, const Mat4& viewProj, Vec3 eye) {
+void WorldPass::DrawLooks(const DrawList& list, const Mat4& viewProj, Vec3 eye, int viewportHeight) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    DrawItems(list, viewProj, eye);
+    DrawItems(list, viewProj, eye, viewportHeight);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }

@@ -22,8 +22,8 @@ public:
     void Draw(const Camera* camera, int width, int height, float time);
 
     // Draws looks composed elsewhere (a hat on a screen) with the world's shading, into whatever
-    // viewport and scissor are set.
-    void DrawLooks(const DrawList& list, const Mat4& viewProj, Vec3 eye);
+    // viewport (`viewportHeight` pixels high) and scissor are set.
+    void DrawLooks(const DrawList& list, const Mat4& viewProj, Vec3 eye, int viewportHeight);
 
     // What the last Draw composed (tests read it).
     const DrawList& LastList() const { return _list; }
@@ -40,13 +40,15 @@ private:
     void Collect(float time);
     void Compose(const Renderer& renderer, float time);
     void AddShadows();
-    void DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye);
-    // Which of the list's items may show in the view.
-    void MarkSeen(const DrawList& list, const Mat4& viewProj);
+    void DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye, int viewportHeight);
+    // Which of the list's items may show in the view, and at what detail (_detail).
+    void MarkSeen(const DrawList& list, const Mat4& viewProj, int viewportHeight);
+    // The seen items of one style (only the solid ones when `opaque`), one call per mesh and detail.
+    void DrawStyle(const DrawList& list, SurfaceStyle style, bool opaque);
     // Draws the listed items of one mesh in one call.
-    void DrawGroup(const DrawList& list, MeshKind mesh, const std::vector<size_t>& items);
+    void DrawGroup(const DrawList& list, MeshKind mesh, int detail, const std::vector<size_t>& items);
     void UseStyle(SurfaceStyle style);
-    void UploadAndDraw(MeshKind mesh);
+    void UploadAndDraw(MeshKind mesh, int detail);
 
     struct Instance {
         float model[16];
@@ -67,7 +69,9 @@ private:
     std::vector<Shadow> _shadows;
     std::vector<size_t> _order;
     std::vector<size_t> _group;
-    std::vector<bool> _seen;
+    // Per item of the list drawn: its mesh's level of detail, or Unseen.
+    static constexpr int Unseen = -1;
+    std::vector<int> _detail;
     std::vector<Instance> _instances;
     Mat4 _viewProjection;
     Vec3 _eyePosition;
