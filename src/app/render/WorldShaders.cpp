@@ -8,11 +8,12 @@ namespace WorldShaders {
 // across a triangle.
 const char* const StyleInputs = R"(
 #define HAS_WORLD (STYLE == 2)
-#define HAS_UV (STYLE == 1 || STYLE == 2 || STYLE == 5)
-#define HAS_LIGHT (STYLE == 0 || STYLE == 1 || STYLE == 2)
+#define HAS_UV (STYLE == 2 || STYLE == 5)
+#define HAS_LIGHT (STYLE == 0 || STYLE == 2)
 #define HAS_SHINE (STYLE == 0 || STYLE == 2 || STYLE == 4)
-#define HAS_PATTERN (STYLE == 1 || STYLE == 2)
+#define HAS_PATTERN (STYLE == 2)
 #define HAS_HIT (STYLE == 2)
+#define HAS_CHECKS (STYLE == 1)
 )";
 
 std::string ForStyle(const char* body, int style) {
@@ -58,6 +59,13 @@ flat out vec4 vParams;
 flat out vec4 vColor3;
 flat out vec4 vHit;
 #endif
+#if HAS_CHECKS
+// A floor is flat faces: one light for each, put on its two colours here. Its pixels only pick a
+// colour by the cell they are in.
+out vec2 vCell;
+flat out vec3 vCheckA;
+flat out vec3 vCheckB;
+#endif
 
 const vec3 kToLight = normalize(vec3(-0.45, 1.0, -0.55));
 
@@ -77,8 +85,14 @@ void main() {
 #endif
     float diffuse = max(dot(n, kToLight), 0.0);
     float hemi = 0.5 + 0.5 * n.y;
+    vec3 light = mix(vec3(0.45, 0.42, 0.52), vec3(0.68, 0.7, 0.76), hemi) + vec3(0.6 * diffuse);
 #if HAS_LIGHT
-    vLight = mix(vec3(0.45, 0.42, 0.52), vec3(0.68, 0.7, 0.76), hemi) + vec3(0.6 * diffuse);
+    vLight = light;
+#endif
+#if HAS_CHECKS
+    vCell = aUv * iParams.xy * 2.0;
+    vCheckA = iColor.rgb * (1.0 - iParams.z) * light;
+    vCheckB = iColor2.rgb * (1.0 - iParams.z) * light;
 #endif
     float facing = max(dot(n, v), 0.0);
     float rim = pow(1.0 - facing, 3.0) * 0.22;
@@ -127,13 +141,17 @@ flat in vec4 vParams;
 flat in vec4 vColor3;
 flat in vec4 vHit;
 #endif
+#if HAS_CHECKS
+in vec2 vCell;
+flat in vec3 vCheckA;
+flat in vec3 vCheckB;
+#endif
 out vec4 fragColor;
 
 #if STYLE == 1
 vec4 Floor() {
-    vec2 cell = floor(vUv * vParams.xy * 2.0);
-    vec3 base = mod(cell.x + cell.y, 2.0) < 1.0 ? vColor.rgb : vColor2.rgb;
-    return vec4(base * (1.0 - vParams.z) * vLight, 1.0);
+    vec2 cell = floor(vCell);
+    return vec4(mod(cell.x + cell.y, 2.0) < 1.0 ? vCheckA : vCheckB, 1.0);
 }
 #endif
 
