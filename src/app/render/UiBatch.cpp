@@ -6,7 +6,7 @@
 #include "app/render/UiShaders.h"
 
 namespace {
-constexpr size_t kQuad = 6;  // vertices
+constexpr size_t QuadVertices = 6;  // vertices
 }  // namespace
 
 UiBatch::UiBatch() {
@@ -69,9 +69,48 @@ void UiBatch::AddGlyph(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, R
     for (const int k : {0, 1, 2, 0, 2, 3}) Push(p[k], uv[k], color, outlineColor, info, 0.0f);
 }
 
+void UiBatch::PlanRuns(size_t from, size_t to) {
+    const size_t quads = (to - from) / QuadVertices;
+    _boxes.clear();
+    _quadRuns.clear();
+    _runKinds.clear();
+    for (size_t q = 0; q < quads; ++q) {
+        const Vertex* v = &_vertices[from + q * QuadVertices];
+        Box box{v[0].position[0], v[0].position[1], v[0].position[0], v[0].position[1]};
+        for (size_t k = 1; k < QuadVertices; ++k) {
+            box.minX = std::min(box.minX, v[k].position[0]);
+            box.minY = std::min(box.minY, v[k].position[1]);
+            box.maxX = std::max(box.maxX, v[k].position[0]);
+            box.maxY = std::max(box.maxY, v[k].position[1]);
+        }
+        // The quad goes into the first run of its kind from the last run holding a quad it overlaps.
+        int after = 0;
+        for (size_t e = 0; e < q; ++e)
+            if (_boxes[e].Overlaps(box)) after = std::max(after, _quadRuns[e]);
+        const int kind = KindAt(v[0]);
+        int run = after;
+        while (run < static_cast<int>(_runKinds.size()) && _runKinds[static_cast<size_t>(run)] != kind) ++run;
+        if (run == static_cast<int>(_runKinds.size())) _runKinds.push_back(kind);
+        _boxes.push_back(box);
+        _quadRuns.push_back(run);
+    }
+    // Each run's quads in their order, the runs one after another.
+    _runStarts.assign(_runKinds.size() + 1, 0);
+    for (const int run : _quadRuns) _runStarts[static_cast<size_t>(run) + 1] += QuadVertices;
+    for (size_t r = 1; r < _runStarts.size(); ++r) _runStarts[r] += _runStarts[r - 1];
+    _runEnds.assign(_runStarts.begin(), _runStarts.end() - 1);
+    _ordered.resize(to - from);
+    for (size_t q = 0; q < quads; ++q) {
+        size_t& end = _runEnds[static_cast<size_t>(_quadRuns[q])];
+        std::copy_n(&_vertices[from + q * QuadVertices], QuadVertices, &_ordered[end]);
+        end += QuadVertices;
+    }
+}
+
 void UiBatch::Draw(int width, int height, GLuint atlas, size_t from, size_t to) {
     to = std::min(to, _vertices.size());
     if (from >= to) return;
+    PlanRuns(from, to);
     const Mat4 projection = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
@@ -80,20 +119,15 @@ void UiBatch::Draw(int width, int height, GLuint atlas, size_t from, size_t to) 
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    if (!_uploaded)
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                     _vertices.data(), GL_STREAM_DRAW);
-    _uploaded = true;
-    for (size_t start = from; start < to;) {
-        const int kind = KindAt(_vertices[start]);
-        size_t end = start + kQuad;
-        while (end < to && KindAt(_vertices[end]) == kind) end += kQuad;
-        const KindProgram& p = _programs[static_cast<size_t>(kind)];
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ordered.size() * sizeof(Vertex)), _ordered.data(),
+                 GL_STREAM_DRAW);
+    for (size_t run = 0; run < _runKinds.size(); ++run) {
+        const KindProgram& p = _programs[static_cast<size_t>(_runKinds[run])];
         p.program->Use();
         p.program->Set(p.projection, projection);
         if (p.atlas >= 0) glUniform1i(p.atlas, 0);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(std::min(end, to) - start));
-        start = end;
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(_runStarts[run]),
+                     static_cast<GLsizei>(_runStarts[run + 1] - _runStarts[run]));
     }
     glBindVertexArray(0);
 }
