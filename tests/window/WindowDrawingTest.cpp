@@ -170,6 +170,62 @@ objects:
     EXPECT_EQ(faded.b, 255);
 }
 
+// The UI draws its quads in runs of one kind, but what overlaps keeps its order: a text on a plate
+// under a cover stays hidden, while the same text on an uncovered plate beside it shows.
+TEST_F(WindowDrawing, UiThatOverlapsKeepsItsOrderWhenQuadsAreDrawnInRuns) {
+    const auto plate = [](const std::string& name, int x, bool covered) {
+        std::string yaml = R"(      - name: )" + name + R"(
+        components:
+          - type: RectTransform
+            anchoredPosition: [)" +
+                           std::to_string(x) + R"(, 0]
+            sizeDelta: [240, 100]
+          - type: Image
+            color: [0, 0, 0, 1]
+        children:
+          - name: Label
+            components:
+              - type: RectTransform
+                anchorMin: [0, 0]
+                anchorMax: [1, 1]
+                sizeDelta: [0, 0]
+              - type: Text
+                text: "88"
+                fontSize: 70
+                bold: true
+)";
+        if (covered)
+            yaml += R"(      - name: Cover
+        components:
+          - type: RectTransform
+            anchoredPosition: [)" +
+                    std::to_string(x) + R"(, 0]
+            sizeDelta: [240, 100]
+          - type: Image
+            color: [0, 0, 1, 1]
+)";
+        return yaml;
+    };
+    Build(R"(scene: Plain
+index: 9
+objects:
+  - name: Canvas
+    components: [{type: Canvas, referenceResolution: [1280, 720]}]
+    children:
+)" + plate("Shown", -300, false) +
+          plate("Hidden", 300, true));
+    Open();
+    Frames(1);
+    const FrameCapture frame = window->Capture();
+    Keep(frame, "ui-order");
+    const auto white = [](FrameCapture::Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const auto blue = [](FrameCapture::Pixel p) { return p.b > 230 && p.r < 25 && p.g < 25; };
+    // Plates centred 300 pixels either side of the middle, 240 x 100.
+    EXPECT_GT(Count(frame, 220, 320, 460, 400, white), 400) << "the uncovered text shows";
+    EXPECT_EQ(Count(frame, 830, 320, 1060, 400, white), 0) << "the cover hides its text";
+    EXPECT_GT(Count(frame, 830, 320, 1060, 400, blue), 16000);
+}
+
 TEST_F(WindowDrawing, AWallFlashesAtItsHitPositionWhileItsHitTimeLasts) {
     Build(ArenaScene(R"(  - name: Wall
     position: [0, 1, 0]
