@@ -13,11 +13,10 @@
 
 #include "platform/Component.h"
 #include "platform/EnumNames.h"
+#include "platform/RuntimeAccess.h"
 
 template <class C>
 class TypeBuilder;
-class AnimatorGraph;
-struct AnimatorCondition;
 
 enum class AnimatorParamKind { Trigger, Bool, Int, Float };
 
@@ -69,8 +68,8 @@ public:
 
     // The graph played; setting one starts it over at its default state on the next step, and adds
     // the parameters it declares (with their defaults) that are not set yet.
-    const std::shared_ptr<AnimatorGraph>& Graph() const { return _graph; }
-    void SetGraph(std::shared_ptr<AnimatorGraph> graph);
+    const std::shared_ptr<AnimationGraph>& Graph() const { return _graph; }
+    void SetGraph(std::shared_ptr<AnimationGraph> graph);
 
     // Empty before the first step and without a graph.
     std::string_view CurrentStateName() const;
@@ -99,14 +98,13 @@ private:
     // The parameter to write, or null (with a warning) when it already exists with another kind.
     Param* Writable(int id, AnimatorParamKind kind);
     void AddDeclaredParameters();
-    bool Holds(const AnimatorCondition& condition) const;
     // The first transition that may fire now: any-state ones first, then the current state's.
     int PickTransition() const;
     void FireEvent(std::string_view method);
     void EnterState(int state);
     void Advance(float deltaTime);
 
-    std::shared_ptr<AnimatorGraph> _graph;
+    std::shared_ptr<AnimationGraph> _graph;
     std::vector<Param> _params;
     int _state = -1;
     float _stateTime = 0.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "platform/RuntimeAccess.h"
 
 class SceneObject;
 class Transform;
@@ -80,11 +81,8 @@ protected:
     void StopAllRoutines();
 
 private:
-    friend class ObjectWorld;
     friend class SceneObject;
-    friend struct ComponentAccess;
-    friend class ContactTracker;  // delivers contact reports
-    friend class PhysicsWorld;    // finds colliders among an object's components
+    friend struct RuntimeAccess;
     template <class C>
     friend struct ContactHandlers;
     void ScheduleCall(std::function<void()> call, float delay, const char* name);

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/RegistryFwd.h"
+#include "platform/RuntimeAccess.h"
 
 // The navigation mesh and its path query.
 //
@@ -30,7 +31,7 @@ public:
     void Clear();
 
 private:
-    friend class NavigationSystem;
+    friend struct RuntimeAccess;
     std::vector<Vec3> _corners;
     int _count = 0;
     bool _complete = false;

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
+#include "platform/RuntimeAccess.h"
 
 // Rigid bodies, colliders and their contacts.
 //
@@ -22,9 +23,7 @@
 // Every collider is on a named layer ("Default" unless set). The scene's CollisionLayers table lists
 // pairs of layers whose colliders neither push each other nor report each other.
 
-class BodyProxy;
 class Collider;
-class ColliderProxy;
 class Rigidbody;
 
 enum class ForceMode { Force, Impulse };
@@ -91,8 +90,7 @@ protected:
     void OnActiveInHierarchyChanged(bool active) override;
 
 private:
-    friend class PhysicsWorld;
-    friend class BodyProxy;
+    friend struct RuntimeAccess;
 
     Vec3 LinearLock() const;
     Vec3 AngularLock() const;
@@ -110,7 +108,7 @@ private:
     Vec3 _angularVelocity;
     // Forces wait here until the next step takes them.
     Vec3 _pendingForce;
-    BodyProxy* _proxy = nullptr;
+    PhysicsBodyHandle* _proxy = nullptr;
 };
 
 constexpr const char* kDefaultLayer = "Default";
@@ -158,12 +156,12 @@ protected:
     void OnTransformParentChanged() override;
 
 private:
-    friend class PhysicsWorld;
+    friend struct RuntimeAccess;
 
     bool _isTrigger = false;
     Vec3 _center;
     std::string _layer = kDefaultLayer;
-    ColliderProxy* _proxy = nullptr;
+    PhysicsShapeHandle* _proxy = nullptr;
 };
 
 // Upright along local y; `height` is the full height including both caps.

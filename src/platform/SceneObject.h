@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/RuntimeAccess.h"
 #include "platform/Transform.h"
 
 class Scene;
@@ -91,7 +92,7 @@ public:
     }
 
 private:
-    friend class ObjectWorld;
+    friend struct RuntimeAccess;
     SceneObject();
     Component* Attach(std::unique_ptr<Component> component);
 

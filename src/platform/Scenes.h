@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/RuntimeAccess.h"
 
 class SceneObject;
 
@@ -15,8 +16,7 @@ public:
     std::vector<SceneObject*> RootObjects() const;
 
 private:
-    friend class ObjectWorld;
-    friend class SceneList;
+    friend struct RuntimeAccess;
     int _index = -1;
     std::string _name;
     bool _loaded = false;

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/RuntimeAccess.h"
 
 // Placement of a scene object: local position, rotation and scale under its parent.
 // Every scene object has exactly one, created with it.
@@ -57,8 +58,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class ObjectWorld;
-    friend class TransformChanges;
+    friend struct RuntimeAccess;
     void Touch();
     void DetachFromParent();
     // The world placement, worked out from the parent's and kept until this transform or one
@@ -78,6 +78,6 @@ private:
     uint64_t _version = 0;
     mutable WorldPose _world;
     mutable uint64_t _worldVersion = 0;  // the WorldVersion _world was worked out at; 0 never
-    bool _watched = false;  // its changes are recorded (see TransformChanges)
+    bool _watched = false;  // its changes are recorded (the runtime keeps a list of changed transforms)
     bool _recorded = false;
 };

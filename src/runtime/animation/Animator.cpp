@@ -124,9 +124,10 @@ std::string_view Animator::CurrentStateName() const {
     return _graph->States()[static_cast<size_t>(_state)].name;
 }
 
-// A parameter never set reads as disarmed, false or 0.
-bool Animator::Holds(const AnimatorCondition& condition) const {
-    const Param* p = Find(condition.id);
+namespace {
+// A parameter never set (`p` null) reads as disarmed, false or 0.
+template <class Param>
+bool Holds(const Param* p, const AnimatorCondition& condition) {
     const bool flag = p && p->flag;
     const float value = !p                                    ? 0.0f
                         : p->kind == AnimatorParamKind::Int   ? static_cast<float>(p->integer)
@@ -150,6 +151,7 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
     }
     return false;
 }
+}  // namespace
 
 int Animator::PickTransition() const {
     const std::vector<AnimatorTransition>& transitions = _graph->Transitions();
@@ -161,7 +163,7 @@ int Animator::PickTransition() const {
             if (anyState && t.to == _state && !t.canTransitionToSelf) continue;
             if (t.exitTime >= 0.0f && _stateTime < t.exitTime) continue;
             bool holds = true;
-            for (const AnimatorCondition& c : t.conditions) holds = holds && Holds(c);
+            for (const AnimatorCondition& c : t.conditions) holds = holds && Holds(Find(c.id), c);
             if (holds) return static_cast<int>(i);
         }
     }

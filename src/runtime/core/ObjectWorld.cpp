@@ -7,21 +7,20 @@
 #include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
+#include "runtime/core/RuntimeAccess.h"
 
 namespace {
 ObjectWorld* g_current = nullptr;
-bool StepsBefore(const Component* a, const Component* b);
-}  // namespace
 
-struct ComponentAccess {
-    static uint64_t Sequence(const Component& c) { return c._sequence; }
-    static int Order(const Component& c) { return c._executionOrder; }
-};
+// Whether the object's scene plays (not the template store, not unloaded).
+bool InLiveScene(const SceneObject& o) {
+    const Scene* scene = RuntimeAccess::SceneOf(o);
+    return scene && RuntimeAccess::Live(*scene);
+}
 
-namespace {
 bool StepsBefore(const Component* a, const Component* b) {
-    const int oa = ComponentAccess::Order(*a), ob = ComponentAccess::Order(*b);
-    return oa != ob ? oa < ob : ComponentAccess::Sequence(*a) < ComponentAccess::Sequence(*b);
+    const int oa = RuntimeAccess::ExecutionOrder(*a), ob = RuntimeAccess::ExecutionOrder(*b);
+    return oa != ob ? oa < ob : RuntimeAccess::Sequence(*a) < RuntimeAccess::Sequence(*b);
 }
 }  // namespace
 
@@ -29,7 +28,7 @@ ObjectWorld::ObjectWorld() {
     if (g_current) throw std::logic_error("only one object world may exist at a time");
     g_current = this;
     _defaultScene = NewScene(-1, "Default", true);
-    _defaultScene->_loaded = true;
+    RuntimeAccess::Loaded(*_defaultScene) = true;
     _templateStore = NewScene(-2, "Templates", false);
     _activeScene = _defaultScene;
 }
@@ -38,8 +37,8 @@ ObjectWorld::~ObjectWorld() {
     // Tear down without running game steps: the host is going away.
     _scheduler.Clear();
     for (auto& object : _objects) {
-        for (auto& c : object->_components) c->_destroyed = true;
-        object->_destroyed = true;
+        for (auto& c : RuntimeAccess::ComponentsOf(*object)) RuntimeAccess::Destroyed(*c) = true;
+        RuntimeAccess::Destroyed(*object) = true;
     }
     _objects.clear();
     g_current = nullptr;
@@ -55,49 +54,50 @@ bool ObjectWorld::HasCurrent() {
 }
 
 bool ObjectWorld::IsLive(const Component& c) {
-    if (c._destroyed || !c._created) return false;
-    const SceneObject& o = *c._sceneObject;
-    return o._scene && o._scene->_live && o.ActiveInHierarchy();
+    if (RuntimeAccess::Destroyed(c) || !RuntimeAccess::Created(c)) return false;
+    const SceneObject& o = *RuntimeAccess::SceneObjectOf(c);
+    return InLiveScene(o) && o.ActiveInHierarchy();
 }
 
 bool ObjectWorld::CanStep(const Component& c) {
-    return c._steps && IsLive(c);
+    return RuntimeAccess::TakesSteps(c) && IsLive(c);
 }
 
 // ---- objects -------------------------------------------------------------------------------------
 
 SceneObject* ObjectWorld::NewObject(std::string name, Transform* parent) {
-    std::unique_ptr<SceneObject> object(new SceneObject());
+    std::unique_ptr<SceneObject> object(RuntimeAccess::NewSceneObject());
     SceneObject* raw = object.get();
-    raw->_name = std::move(name);
+    RuntimeAccess::NameOf(*raw) = std::move(name);
     if (parent) {
-        raw->_scene = parent->GetSceneObject()._scene;
+        RuntimeAccess::SceneOf(*raw) = RuntimeAccess::SceneOf(parent->GetSceneObject());
     } else {
-        raw->_scene = _buildTargets.empty() ? _activeScene : _buildTargets.back();
+        RuntimeAccess::SceneOf(*raw) = _buildTargets.empty() ? _activeScene : _buildTargets.back();
     }
     _objects.push_back(std::move(object));
-    raw->_transform = raw->AddComponent<Transform>();
+    RuntimeAccess::TransformOf(*raw) = raw->AddComponent<Transform>();
     if (parent) {
-        raw->_transform->_parent = parent;
-        parent->_children.push_back(raw->_transform);
+        RuntimeAccess::ParentOf(*RuntimeAccess::TransformOf(*raw)) = parent;
+        RuntimeAccess::ChildrenOf(*parent).push_back(RuntimeAccess::TransformOf(*raw));
     }
     return raw;
 }
 
 void ObjectWorld::OnComponentAttached(Component& c) {
-    c._sequence = _nextSequence++;
+    RuntimeAccess::Sequence(c) = _nextSequence++;
     if (dynamic_cast<Transform*>(&c)) {
-        c._steps = false;  // placement only, no steps
-        c._hearsContacts = false;
+        RuntimeAccess::TakesSteps(c) = false;  // placement only, no steps
+        RuntimeAccess::HearsContacts(c) = false;
     }
-    c._isCollider = dynamic_cast<Collider*>(&c) != nullptr;
+    RuntimeAccess::IsCollider(c) = dynamic_cast<Collider*>(&c) != nullptr;
     if (const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(c)))) {
-        c._typeInfo = info;
-        c._executionOrder = info->executionOrder;
-        if (!info->takesSteps) c._steps = false;  // the frame loop need not visit it at all
-        c._hearsContacts = info->takesContacts;
+        RuntimeAccess::TypeOf(c) = info;
+        RuntimeAccess::ExecutionOrder(c) = info->executionOrder;
+        if (!info->takesSteps)
+            RuntimeAccess::TakesSteps(c) = false;  // the frame loop need not visit it at all
+        RuntimeAccess::HearsContacts(c) = info->takesContacts;
     }
-    if (c._steps) _pendingSteps.push_back(&c);
+    if (RuntimeAccess::TakesSteps(c)) _pendingSteps.push_back(&c);
     _lookupDirty = true;
     _awaitingCreation.push_back(&c);
     if (_batchDepth == 0) FlushCreations();
@@ -112,15 +112,15 @@ void ObjectWorld::EndBatch() {
 }
 
 void ObjectWorld::CreateComponent(Component& c) {
-    c._created = true;
-    if (c._steps) QueueFirstFrame(c);
-    c.OnCreate();
+    RuntimeAccess::Created(c) = true;
+    if (RuntimeAccess::TakesSteps(c)) QueueFirstFrame(c);
+    RuntimeAccess::OnCreate(c);
 }
 
 // The queue stays sorted by execution order; equal orders keep the order they were queued in.
 void ObjectWorld::QueueFirstFrame(Component& c) {
     const auto byOrder = [](const Component* a, const Component* b) {
-        return ComponentAccess::Order(*a) < ComponentAccess::Order(*b);
+        return RuntimeAccess::ExecutionOrder(*a) < RuntimeAccess::ExecutionOrder(*b);
     };
     _startQueue.insert(std::upper_bound(_startQueue.begin(), _startQueue.end(), &c, byOrder), &c);
 }
@@ -132,32 +132,34 @@ void ObjectWorld::FlushCreations() {
         std::vector<Component*> batch;
         batch.swap(_awaitingCreation);
         std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-            return ComponentAccess::Order(*a) < ComponentAccess::Order(*b);
+            return RuntimeAccess::ExecutionOrder(*a) < RuntimeAccess::ExecutionOrder(*b);
         });
         for (Component* c : batch) {
-            if (c->_destroyed || c->_created) continue;
-            const SceneObject& o = *c->_sceneObject;
-            if (o._scene && o._scene->_live && o.ActiveInHierarchy()) CreateComponent(*c);
+            if (RuntimeAccess::Destroyed(*c) || RuntimeAccess::Created(*c)) continue;
+            const SceneObject& o = *RuntimeAccess::SceneObjectOf(*c);
+            if (InLiveScene(o) && o.ActiveInHierarchy()) CreateComponent(*c);
         }
     }
 }
 
 void ObjectWorld::CreatePendingIn(SceneObject& root) {
     root.VisitSubtree(false, [&](const SceneObject& o) {
-        for (auto& c : o._components)
-            if (!c->_created && !c->_destroyed) _awaitingCreation.push_back(c.get());
+        for (auto& c : RuntimeAccess::ComponentsOf(o))
+            if (!RuntimeAccess::Created(*c) && !RuntimeAccess::Destroyed(*c))
+                _awaitingCreation.push_back(c.get());
         return true;
     });
     if (_batchDepth == 0) FlushCreations();
 }
 
 void ObjectWorld::ActiveInHierarchyChanged(SceneObject& root, bool active) {
-    if (!root._scene || !root._scene->_live) return;
+    if (!InLiveScene(root)) return;
     if (active) {
         // Already created components hear of it; the others are created now.
         root.VisitSubtree(false, [&](const SceneObject& o) {
-            for (auto& c : o._components)
-                if (c->_created && !c->_destroyed) c->OnActiveInHierarchyChanged(true);
+            for (auto& c : RuntimeAccess::ComponentsOf(o))
+                if (RuntimeAccess::Created(*c) && !RuntimeAccess::Destroyed(*c))
+                    RuntimeAccess::OnActiveInHierarchyChanged(*c, true);
             return true;
         });
         CreatePendingIn(root);
@@ -170,18 +172,19 @@ void ObjectWorld::ActiveInHierarchyChanged(SceneObject& root, bool active) {
     CollectDeactivated(root, root);
     const size_t end = _deactivating.size();
     for (size_t i = start; i < end; ++i)
-        for (auto& c : _deactivating[i]->_components) {
-            if (!c->_created || c->_destroyed) continue;
+        for (auto& c : RuntimeAccess::ComponentsOf(*_deactivating[i])) {
+            if (!RuntimeAccess::Created(*c) || RuntimeAccess::Destroyed(*c)) continue;
             _scheduler.StopRoutines(*c);
-            c->OnActiveInHierarchyChanged(false);
+            RuntimeAccess::OnActiveInHierarchyChanged(*c, false);
         }
     _deactivating.resize(start);
 }
 
 void ObjectWorld::CollectDeactivated(const SceneObject& object, const SceneObject& root) {
-    if (&object != &root && !object._activeSelf) return;
+    if (&object != &root && !RuntimeAccess::ActiveSelf(object)) return;
     _deactivating.push_back(&object);
-    for (Transform* child : object._transform->Children()) CollectDeactivated(child->GetSceneObject(), root);
+    for (Transform* child : object.GetTransform().Children())
+        CollectDeactivated(child->GetSceneObject(), root);
 }
 
 void ObjectWorld::OnActiveSelfChanged(SceneObject& object, bool wasActiveInHierarchy) {
@@ -190,32 +193,34 @@ void ObjectWorld::OnActiveSelfChanged(SceneObject& object, bool wasActiveInHiera
 }
 
 void ObjectWorld::OnParentChanged(SceneObject& object, bool wasActiveInHierarchy) {
-    Transform* parent = object._transform->Parent();
-    Scene* scene = parent ? parent->GetSceneObject()._scene : _activeScene;
-    if (parent && scene != object._scene) SetSceneRecursive(object, scene);
+    Transform* parent = object.GetTransform().Parent();
+    Scene* scene = parent ? RuntimeAccess::SceneOf(parent->GetSceneObject()) : _activeScene;
+    if (parent && scene != RuntimeAccess::SceneOf(object)) SetSceneRecursive(object, scene);
     OnActiveSelfChanged(object, wasActiveInHierarchy);
-    if (!object._scene || !object._scene->_live) return;
+    if (!InLiveScene(object)) return;
     object.VisitSubtree(false, [](const SceneObject& o) {
-        for (auto& c : o._components)
-            if (c->_created && !c->_destroyed) c->OnTransformParentChanged();
+        for (auto& c : RuntimeAccess::ComponentsOf(o))
+            if (RuntimeAccess::Created(*c) && !RuntimeAccess::Destroyed(*c))
+                RuntimeAccess::OnTransformParentChanged(*c);
         return true;
     });
 }
 
 void ObjectWorld::SetSceneRecursive(SceneObject& object, Scene* scene) {
-    const bool wasLive = object._scene && object._scene->_live;
-    object._scene = scene;
-    for (Transform* child : object._transform->Children()) SetSceneRecursive(child->GetSceneObject(), scene);
-    if (wasLive != (scene && scene->_live)) _lookupDirty = true;
+    const bool wasLive = InLiveScene(object);
+    RuntimeAccess::SceneOf(object) = scene;
+    for (Transform* child : object.GetTransform().Children())
+        SetSceneRecursive(child->GetSceneObject(), scene);
+    if (wasLive != (scene && RuntimeAccess::Live(*scene))) _lookupDirty = true;
 }
 
 // ---- scenes --------------------------------------------------------------------------------------
 
 Scene* ObjectWorld::NewScene(int index, std::string name, bool live) {
     auto scene = std::make_unique<Scene>();
-    scene->_index = index;
-    scene->_name = std::move(name);
-    scene->_live = live;
+    RuntimeAccess::IndexOf(*scene) = index;
+    RuntimeAccess::NameOf(*scene) = std::move(name);
+    RuntimeAccess::Live(*scene) = live;
     _scenes.push_back(std::move(scene));
     return _scenes.back().get();
 }
@@ -226,7 +231,7 @@ void ObjectWorld::DeleteScene(Scene* scene) {
     // A destruction step may move children to the scene's root; they go with the scene too.
     for (std::vector<SceneObject*> roots = RootsOf(scene); !roots.empty(); roots = RootsOf(scene))
         for (SceneObject* root : roots) DestroyNow(*root);
-    scene->_loaded = false;
+    RuntimeAccess::Loaded(*scene) = false;
     // The Scene itself stays allocated until the world ends: handlers may still hold the pointer
     // they were given with the unloaded notification.
 }
@@ -234,12 +239,14 @@ void ObjectWorld::DeleteScene(Scene* scene) {
 std::vector<SceneObject*> ObjectWorld::RootsOf(const Scene* scene) const {
     std::vector<SceneObject*> roots;
     for (const auto& o : _objects)
-        if (o->_scene == scene && !o->_destroyed && !o->_transform->Parent()) roots.push_back(o.get());
+        if (RuntimeAccess::SceneOf(*o) == scene && !RuntimeAccess::Destroyed(*o) &&
+            !o->GetTransform().Parent())
+            roots.push_back(o.get());
     return roots;
 }
 
 void ObjectWorld::Adopt(SceneObject& root, Scene* scene) {
-    if (root._transform->Parent()) root._transform->DetachFromParent();
+    if (root.GetTransform().Parent()) RuntimeAccess::DetachFromParent(*RuntimeAccess::TransformOf(root));
     SetSceneRecursive(root, scene);
     _lookupDirty = true;
     CreatePendingIn(root);
@@ -282,27 +289,29 @@ std::vector<Transform*> g_destroyScratch;
 
 SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* parent,
                                     std::vector<std::pair<const Component*, Component*>>& pairs) {
-    SceneObject* copy = NewObject(original._name, parent);
-    copy->_tag = original._tag;
-    copy->_activeSelf = original._activeSelf;
-    copy->_components.reserve(original._components.size());
-    copy->_transform->_children.reserve(original._transform->_children.size());
-    Transform& t = *copy->_transform;
-    t._localPosition = original._transform->_localPosition;
-    t._localRotation = original._transform->_localRotation;
-    t._localScale = original._transform->_localScale;
-    t.Touch();  // the placement changed behind the setters
-    pairs.emplace_back(original._transform, copy->_transform);
-    for (const auto& c : original._components) {
-        if (c.get() == original._transform || c->_destroyed) continue;
-        const TypeInfo* info = c->_typeInfo;
+    SceneObject* copy = NewObject(RuntimeAccess::NameOf(original), parent);
+    RuntimeAccess::TagOf(*copy) = RuntimeAccess::TagOf(original);
+    RuntimeAccess::ActiveSelf(*copy) = RuntimeAccess::ActiveSelf(original);
+    RuntimeAccess::ComponentsOf(*copy).reserve(RuntimeAccess::ComponentsOf(original).size());
+    RuntimeAccess::ChildrenOf(*RuntimeAccess::TransformOf(*copy))
+        .reserve(RuntimeAccess::ChildrenOf(*RuntimeAccess::TransformOf(original)).size());
+    Transform& t = *RuntimeAccess::TransformOf(*copy);
+    RuntimeAccess::LocalPositionOf(t) = RuntimeAccess::LocalPositionOf(*RuntimeAccess::TransformOf(original));
+    RuntimeAccess::LocalRotationOf(t) = RuntimeAccess::LocalRotationOf(*RuntimeAccess::TransformOf(original));
+    RuntimeAccess::LocalScaleOf(t) = RuntimeAccess::LocalScaleOf(*RuntimeAccess::TransformOf(original));
+    RuntimeAccess::Touch(t);  // the placement changed behind the setters
+    pairs.emplace_back(RuntimeAccess::TransformOf(original), RuntimeAccess::TransformOf(*copy));
+    for (const auto& c : RuntimeAccess::ComponentsOf(original)) {
+        if (c.get() == RuntimeAccess::TransformOf(original) || RuntimeAccess::Destroyed(*c)) continue;
+        const TypeInfo* info = RuntimeAccess::TypeOf(*c);
         if (!info)
             throw std::logic_error("cannot copy '" + original.Path() +
                                    "': a component type is not registered");
         pairs.emplace_back(c.get(), copy->AddComponent(info->create()));
     }
-    for (Transform* child : original._transform->Children())
-        if (!child->GetSceneObject()._destroyed) CloneTree(child->GetSceneObject(), copy->_transform, pairs);
+    for (Transform* child : original.GetTransform().Children())
+        if (!RuntimeAccess::Destroyed(child->GetSceneObject()))
+            CloneTree(child->GetSceneObject(), RuntimeAccess::TransformOf(*copy), pairs);
     return copy;
 }
 
@@ -324,9 +333,10 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
     for (auto& [src, dst] : scratch.pairs) scratch.remap.map.emplace_back(src, dst);
     scratch.remap.Sort();
     for (auto& [src, dst] : scratch.pairs)
-        if (src->_typeInfo)
-            for (const FieldInfo& field : src->_typeInfo->fields) field.copy(*src, *dst, scratch.remap);
-    for (auto& [src, dst] : scratch.pairs) dst->OnCopied(*src);
+        if (RuntimeAccess::TypeOf(*src))
+            for (const FieldInfo& field : RuntimeAccess::TypeOf(*src)->fields)
+                field.copy(*src, *dst, scratch.remap);
+    for (auto& [src, dst] : scratch.pairs) RuntimeAccess::OnCopied(*dst, *src);
     keep();  // before the creation steps, which may clone in turn
     EndBatch();
     return copy;
@@ -334,16 +344,16 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
 
 Component* ObjectWorld::Counterpart(const Component& original, const SceneObject& copyRoot) const {
     // The component sits on the cloned root itself; the copy has its components in the same order.
-    const SceneObject& source = *original._sceneObject;
+    const SceneObject& source = *RuntimeAccess::SceneObjectOf(original);
     size_t index = 0;
-    for (const auto& c : source._components) {
-        if (c->_destroyed) continue;
+    for (const auto& c : RuntimeAccess::ComponentsOf(source)) {
+        if (RuntimeAccess::Destroyed(*c)) continue;
         if (c.get() == &original) break;
         ++index;
     }
     size_t seen = 0;
-    for (const auto& c : copyRoot._components) {
-        if (c->_destroyed) continue;
+    for (const auto& c : RuntimeAccess::ComponentsOf(copyRoot)) {
+        if (RuntimeAccess::Destroyed(*c)) continue;
         if (seen++ == index) return c.get();
     }
     return nullptr;
@@ -356,37 +366,39 @@ void ObjectWorld::DestroyLater(SceneObject& object, double due) {
 }
 
 void ObjectWorld::DestroyNow(SceneObject& object) {
-    if (object._destroyed) return;
+    if (RuntimeAccess::Destroyed(object)) return;
     DestroyTree(object);
-    if (object._transform->Parent()) object._transform->DetachFromParent();
+    if (object.GetTransform().Parent()) RuntimeAccess::DetachFromParent(*RuntimeAccess::TransformOf(object));
     _lookupDirty = true;
 }
 
 // Destruction steps run parent first; the children are those still under the object after its
 // steps ran, so a child that a destruction step moved out survives.
 void ObjectWorld::DestroyTree(SceneObject& object) {
-    object._destroyed = true;
-    for (size_t i = 0; i < object._components.size(); ++i) {
-        Component& c = *object._components[i];
-        if (c._created && !c._destroyed) c.OnDestroy();
+    RuntimeAccess::Destroyed(object) = true;
+    for (size_t i = 0; i < RuntimeAccess::ComponentsOf(object).size(); ++i) {
+        Component& c = *RuntimeAccess::ComponentsOf(object)[i];
+        if (RuntimeAccess::Created(c) && !RuntimeAccess::Destroyed(c)) RuntimeAccess::OnDestroy(c);
     }
     // The children go into a kept list: a nested destruction appends after this stretch and trims
     // back to it, so indices stay valid and destroying allocates nothing.
     std::vector<Transform*>& children = g_destroyScratch;
     const size_t start = children.size();
-    children.insert(children.end(), object._transform->Children().begin(), object._transform->Children().end());
+    children.insert(children.end(), object.GetTransform().Children().begin(),
+                    object.GetTransform().Children().end());
     const size_t end = children.size();
     for (size_t i = start; i < end; ++i) {
         Transform* child = children[i];
-        if (child->Parent() == object._transform && !child->GetSceneObject()._destroyed)
+        if (child->Parent() == RuntimeAccess::TransformOf(object) &&
+            !RuntimeAccess::Destroyed(child->GetSceneObject()))
             DestroyTree(child->GetSceneObject());
     }
     children.resize(start);
-    for (auto& c : object._components) {
-        c->_destroyed = true;
-        c->Retire();
+    for (auto& c : RuntimeAccess::ComponentsOf(object)) {
+        RuntimeAccess::Destroyed(*c) = true;
+        RuntimeAccess::Retire(*c);
     }
-    object.Retire();
+    RuntimeAccess::Retire(object);
     _graveyard.push_back(&object);
 }
 
@@ -403,14 +415,15 @@ void ObjectWorld::RunDueDestructions(double now) {
 
 void ObjectWorld::CollectGarbage() {
     if (_graveyard.empty()) return;
-    auto dead = [](const Component* c) { return c->_destroyed; };
+    auto dead = [](const Component* c) { return RuntimeAccess::Destroyed(*c); };
     std::erase_if(_stepList, dead);
     std::erase_if(_pendingSteps, dead);
     std::erase_if(_startQueue, dead);
     std::erase_if(_awaitingCreation, dead);
     _lookupDirty = true;
     _graveyard.clear();
-    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyed; });
+    std::erase_if(_objects,
+                  [](const std::unique_ptr<SceneObject>& o) { return RuntimeAccess::Destroyed(*o); });
 }
 
 // ---- steps ---------------------------------------------------------------------------------------
@@ -418,7 +431,7 @@ void ObjectWorld::CollectGarbage() {
 void ObjectWorld::MergePendingSteps() {
     if (_pendingSteps.empty()) return;
     for (Component* c : _pendingSteps) {
-        if (c->_destroyed) continue;
+        if (RuntimeAccess::Destroyed(*c)) continue;
         _stepList.insert(std::upper_bound(_stepList.begin(), _stepList.end(), c, StepsBefore), c);
     }
     _pendingSteps.clear();
@@ -431,7 +444,7 @@ void ObjectWorld::RunStep(Step step) {
     // stay in memory until the end of the frame.
     for (size_t i = 0; i < _stepList.size(); ++i) {
         Component* c = _stepList[i];
-        if (c->_started && CanStep(*c)) step(*c);
+        if (RuntimeAccess::Started(*c) && CanStep(*c)) step(*c);
     }
 }
 
@@ -441,39 +454,41 @@ void ObjectWorld::RunFirstFrameSteps() {
         _startScratch.swap(_startQueue);
         bool ranAny = false;
         for (Component* c : _startScratch) {
-            if (c->_destroyed || c->_started) continue;
+            if (RuntimeAccess::Destroyed(*c) || RuntimeAccess::Started(*c)) continue;
             if (!CanStep(*c)) {
                 QueueFirstFrame(*c);  // waits until its object is active
                 continue;
             }
-            c->_started = true;
+            RuntimeAccess::Started(*c) = true;
             ranAny = true;
-            c->OnFirstFrame();
+            RuntimeAccess::OnFirstFrame(*c);
         }
         if (!ranAny) break;
     }
 }
 
 void ObjectWorld::RunPhysicsSteps() {
-    RunStep([](Component& c) { c.OnPhysicsStep(); });
+    RunStep([](Component& c) { RuntimeAccess::OnPhysicsStep(c); });
 }
 void ObjectWorld::RunFrameSteps() {
-    RunStep([](Component& c) { c.OnFrame(); });
+    RunStep([](Component& c) { RuntimeAccess::OnFrame(c); });
 }
 void ObjectWorld::RunAfterFrameSteps() {
-    RunStep([](Component& c) { c.OnAfterFrame(); });
+    RunStep([](Component& c) { RuntimeAccess::OnAfterFrame(c); });
 }
 
 std::span<Component* const> ObjectWorld::LookupList() {
     if (_lookupDirty) {
         _lookupList.clear();
         for (const auto& o : _objects) {
-            if (o->_destroyed || !o->_scene || !o->_scene->_live) continue;
-            for (const auto& c : o->_components)
-                if (c.get() != o->_transform && !c->_destroyed) _lookupList.push_back(c.get());
+            if (RuntimeAccess::Destroyed(*o) || !InLiveScene(*o)) continue;
+            for (const auto& c : RuntimeAccess::ComponentsOf(*o))
+                if (c.get() != RuntimeAccess::TransformOf(*o) && !RuntimeAccess::Destroyed(*c))
+                    _lookupList.push_back(c.get());
         }
-        std::sort(_lookupList.begin(), _lookupList.end(),
-                  [](const Component* a, const Component* b) { return a->_sequence < b->_sequence; });
+        std::sort(_lookupList.begin(), _lookupList.end(), [](const Component* a, const Component* b) {
+            return RuntimeAccess::Sequence(*a) < RuntimeAccess::Sequence(*b);
+        });
         _lookupDirty = false;
     }
     return _lookupList;

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "runtime/core/ObjectWorld.h"
+#include "runtime/core/RuntimeAccess.h"
 
 void SceneList::Register(int index, std::string name, Builder builder) {
     _entries[index] = Entry{std::move(name), std::move(builder)};
@@ -46,7 +47,7 @@ void SceneList::BuildAndCreate(Scene& scene, const Builder& builder) {
         _world.EndBatch();
         throw;
     }
-    scene._loaded = true;
+    RuntimeAccess::Loaded(scene) = true;
     _loaded.push_back(&scene);
     // The first scene loaded into an empty world becomes the active one.
     if (_world.ActiveScene() == _world.DefaultScene() && _world.RootsOf(_world.DefaultScene()).empty())

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/core/RuntimeAccess.h"
+
 namespace {
 constexpr size_t kInitialCapacity = 256;
 
@@ -17,7 +19,7 @@ std::vector<Transform*>& List() {
 
 void TransformChanges::Watch(Transform& transform) {
     // All the way up: a watched transform may have been moved under one that is not.
-    for (Transform* t = &transform; t; t = t->_parent) t->_watched = true;
+    for (Transform* t = &transform; t; t = RuntimeAccess::ParentOf(*t)) RuntimeAccess::Watched(*t) = true;
 }
 
 const std::vector<Transform*>& TransformChanges::Changed() {
@@ -25,16 +27,16 @@ const std::vector<Transform*>& TransformChanges::Changed() {
 }
 
 void TransformChanges::Clear() {
-    for (Transform* t : List()) t->_recorded = false;
+    for (Transform* t : List()) RuntimeAccess::Recorded(*t) = false;
     List().clear();
 }
 
 void TransformChanges::Record(Transform& transform) {
-    transform._recorded = true;
+    RuntimeAccess::Recorded(transform) = true;
     List().push_back(&transform);
 }
 
 void TransformChanges::Forget(Transform& transform) {
-    transform._recorded = false;
+    RuntimeAccess::Recorded(transform) = false;
     std::erase(List(), &transform);
 }

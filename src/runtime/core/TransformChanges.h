@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/Transform.h"
+#include "runtime/core/RuntimeAccess.h"
 
 // Which watched transforms changed since the last look, for a system that mirrors transforms
 // elsewhere (the physics world, which would otherwise compare every collider's transform every
@@ -10,7 +11,7 @@
 class TransformChanges {
 public:
     static void Watch(Transform& transform);
-    static bool IsWatched(const Transform& transform) { return transform._watched; }
+    static bool IsWatched(const Transform& transform) { return RuntimeAccess::Watched(transform); }
     // Each changed watched transform once, in the order of their first change.
     static const std::vector<Transform*>& Changed();
     static void Clear();

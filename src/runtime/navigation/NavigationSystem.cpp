@@ -9,6 +9,7 @@
 #include "platform/Scenes.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
+#include "runtime/core/RuntimeAccess.h"
 #include "runtime/navigation/NavGeometry.h"
 
 REGISTER_RUNTIME_SYSTEM(NavigationSystem, 50);
@@ -86,8 +87,9 @@ bool NavigationSystem::SamplePosition(Vec3 point, Vec3& onMesh) const {
 bool NavigationSystem::CalculatePath(Vec3 start, Vec3 end, NavMeshPath& path) {
     path.Clear();
     if (!_mesh) return false;
-    path._count = _mesh->CalculatePath(start, end, _searchExtents, path._corners, path._complete);
-    return path._count > 0;
+    RuntimeAccess::CountOf(path) = _mesh->CalculatePath(
+        start, end, _searchExtents, RuntimeAccess::CornersOf(path), RuntimeAccess::Complete(path));
+    return RuntimeAccess::CountOf(path) > 0;
 }
 
 // ---- the game's view -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "runtime/core/RuntimeAccess.h"
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/ColliderProxy.h"
 
@@ -42,13 +43,13 @@ BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 grav
     _syncedVersion = t.WorldVersion();
     Configure(gravity);
     _world.addRigidBody(_body.get(), EngineGroup::Moving, EngineGroup::Static | EngineGroup::Moving);
-    _body->setLinearVelocity(ToBullet(owner._velocity));
-    _body->setAngularVelocity(ToBullet(owner._angularVelocity));
+    _body->setLinearVelocity(ToBullet(RuntimeAccess::StoredVelocity(owner)));
+    _body->setAngularVelocity(ToBullet(RuntimeAccess::StoredAngularVelocity(owner)));
 }
 
 BodyProxy::~BodyProxy() {
-    _owner._velocity = FromBullet(_body->getLinearVelocity());
-    _owner._angularVelocity = FromBullet(_body->getAngularVelocity());
+    RuntimeAccess::StoredVelocity(_owner) = FromBullet(_body->getLinearVelocity());
+    RuntimeAccess::StoredAngularVelocity(_owner) = FromBullet(_body->getAngularVelocity());
     _world.removeRigidBody(_body.get());
 }
 
@@ -164,7 +165,7 @@ void BodyProxy::RemoveTrigger(ColliderProxy& collider) {
 // ---- settings ------------------------------------------------------------------------------------
 
 void BodyProxy::ApplySettings(Vec3 gravity) {
-    if (_owner._isKinematic == _kinematic) {
+    if (RuntimeAccess::Kinematic(_owner) == _kinematic) {
         Configure(gravity);
         return;
     }
@@ -175,19 +176,19 @@ void BodyProxy::ApplySettings(Vec3 gravity) {
 }
 
 void BodyProxy::Configure(Vec3 gravity) {
-    _kinematic = _owner._isKinematic;
+    _kinematic = RuntimeAccess::Kinematic(_owner);
     int flags = _body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (_kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     _body->setCollisionFlags(flags);
-    _body->setLinearFactor(ToBullet(_owner.LinearLock()));
-    _body->setAngularFactor(ToBullet(_owner.AngularLock()));
+    _body->setLinearFactor(ToBullet(RuntimeAccess::LinearLock(_owner)));
+    _body->setAngularFactor(ToBullet(RuntimeAccess::AngularLock(_owner)));
     UpdateMass();
-    const bool useGravity = _owner._useGravity && !_kinematic;
+    const bool useGravity = RuntimeAccess::GravityOf(_owner) && !_kinematic;
     int bodyFlags =
         _body->getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!useGravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
     // A body that turns about one axis at most has no gyroscopic effect to work out.
-    const Vec3 turns = _owner.AngularLock();
+    const Vec3 turns = RuntimeAccess::AngularLock(_owner);
     if (turns.x + turns.y + turns.z > 1) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     _body->setFlags(bodyFlags);
     _body->setGravity(useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
@@ -202,7 +203,7 @@ void BodyProxy::UpdateMass() {
         _body->updateInertiaTensor();
         return;
     }
-    const float mass = std::max(_owner._mass, kMinMass);
+    const float mass = std::max(RuntimeAccess::MassOf(_owner), kMinMass);
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a bare body turns like a small ball
     if (!_solids.empty()) _body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     _body->setMassProps(mass, inertia);
@@ -242,8 +243,8 @@ void BodyProxy::MoveTriggers() {
 }
 
 void BodyProxy::ApplyForces() {
-    const Vec3 force = _owner._pendingForce;
-    _owner._pendingForce = Vec3::Zero();
+    const Vec3 force = RuntimeAccess::PendingForce(_owner);
+    RuntimeAccess::PendingForce(_owner) = Vec3::Zero();
     if (_kinematic || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f)) return;
     _body->activate();
     _body->applyCentralForce(ToBullet(force));
@@ -251,8 +252,9 @@ void BodyProxy::ApplyForces() {
 
 void BodyProxy::ApplyDrag(float step) {
     if (_kinematic || !_body->isActive()) return;
-    _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + _owner._drag * step));
-    _body->setAngularVelocity(_body->getAngularVelocity() / (1.0f + _owner._angularDrag * step));
+    _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + RuntimeAccess::DragOf(_owner) * step));
+    _body->setAngularVelocity(_body->getAngularVelocity() /
+                              (1.0f + RuntimeAccess::AngularDragOf(_owner) * step));
 }
 
 void BodyProxy::Pull() {

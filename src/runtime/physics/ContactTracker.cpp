@@ -7,6 +7,7 @@
 
 #include "platform/SceneObject.h"
 #include "runtime/core/ObjectWorld.h"
+#include "runtime/core/RuntimeAccess.h"
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/ColliderProxy.h"
 
@@ -103,7 +104,7 @@ void ContactTracker::Report(Phase phase, const Pair& pair) {
 // Most colliders (food, walls) sit on objects whose components hear no contacts.
 bool ContactTracker::Hears(const SceneObject& object) {
     for (const auto& c : object.Components())
-        if (c->_hearsContacts) return true;
+        if (RuntimeAccess::HearsContacts(*c)) return true;
     return false;
 }
 
@@ -129,7 +130,8 @@ void ContactTracker::Tell(ColliderProxy& receiver, ColliderProxy& other, Phase p
     for (size_t k = 0; k < components.size(); ++k) {
         if (!receiver.InWorld() || !other.InWorld() || object.IsDestroyed()) return;
         Component& c = *components[k];
-        if (c._hearsContacts && ObjectWorld::IsLive(c)) Deliver(c, phase, pair.trigger, _report);
+        if (RuntimeAccess::HearsContacts(c) && ObjectWorld::IsLive(c))
+            Deliver(c, phase, pair.trigger, _report);
     }
 }
 
@@ -138,20 +140,20 @@ void ContactTracker::Deliver(Component& c, Phase phase, bool trigger, const Cont
         SceneObject& other = *report.other;
         switch (phase) {
             case Phase::Begin:
-                return c.OnTriggerEnter(other);
+                return RuntimeAccess::OnTriggerEnter(c, other);
             case Phase::Persist:
-                return c.OnTriggerStay(other);
+                return RuntimeAccess::OnTriggerStay(c, other);
             case Phase::End:
-                return c.OnTriggerLeave(other);
+                return RuntimeAccess::OnTriggerLeave(c, other);
         }
         return;
     }
     switch (phase) {
         case Phase::Begin:
-            return c.OnContactBegin(report);
+            return RuntimeAccess::OnContactBegin(c, report);
         case Phase::Persist:
-            return c.OnContactPersist(report);
+            return RuntimeAccess::OnContactPersist(c, report);
         case Phase::End:
-            return c.OnContactEnd(report);
+            return RuntimeAccess::OnContactEnd(c, report);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "runtime/core/RuntimeAccess.h"
 #include "runtime/core/TransformChanges.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/BulletMath.h"
@@ -92,10 +93,10 @@ PhysicsWorld::~PhysicsWorld() {
     btDiscreteDynamicsWorld& world = World();
     for (auto& c : _colliders) {
         c->Detach(world);
-        c->Owner()->_proxy = nullptr;
+        RuntimeAccess::Proxy(*c->Owner()) = nullptr;
     }
     _colliders.clear();
-    for (auto& b : _bodies) b->Owner()._proxy = nullptr;
+    for (auto& b : _bodies) RuntimeAccess::Proxy(b->Owner()) = nullptr;
     _bodies.clear();
     _retired.clear();
     TransformChanges::Clear();
@@ -166,9 +167,9 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::SyncBelow(const Transform& transform) {
     for (const auto& component : transform.GetSceneObject().Components()) {
-        if (!component->_isCollider) continue;
+        if (!RuntimeAccess::IsCollider(*component)) continue;
         const auto* collider = static_cast<const Collider*>(component.get());
-        ColliderProxy* proxy = collider->_proxy;
+        ColliderProxy* proxy = RuntimeAccess::Proxy(*collider);
         if (proxy && proxy->Sync(World(), false)) WakeIfStatic(*proxy);
     }
     for (const Transform* child : transform.Children())
@@ -185,16 +186,16 @@ void PhysicsWorld::FreeRetired() {
 // ---- bodies --------------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
-    if (body._proxy) return;
+    if (RuntimeAccess::Proxy(body)) return;
     _bodies.push_back(std::make_unique<BodyProxy>(body, World(), _gravity));
-    body._proxy = _bodies.back().get();
-    AdoptColliders(*body._proxy);
+    RuntimeAccess::Proxy(body) = _bodies.back().get();
+    AdoptColliders(*RuntimeAccess::Proxy(body));
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    BodyProxy* proxy = body._proxy;
+    BodyProxy* proxy = RuntimeAccess::Proxy(body);
     if (!proxy) return;
-    body._proxy = nullptr;  // so the colliders it leaves behind look past it
+    RuntimeAccess::Proxy(body) = nullptr;              // so the colliders it leaves behind look past it
     std::vector<ColliderProxy*>& attached = _leaving;  // kept, so a body's exit allocates nothing
     attached.clear();
     proxy->CollectColliders(attached);
@@ -211,13 +212,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
-    if (body._proxy) body._proxy->ApplySettings(_gravity);
+    if (RuntimeAccess::Proxy(body)) RuntimeAccess::Proxy(body)->ApplySettings(_gravity);
 }
 
 BodyProxy* PhysicsWorld::FindBodyFor(const Collider& collider) const {
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
-        if (const Rigidbody* body = t->GetSceneObject().GetComponent<Rigidbody>(); body && body->_proxy)
-            return body->_proxy;
+        if (const Rigidbody* body = t->GetSceneObject().GetComponent<Rigidbody>();
+            body && RuntimeAccess::Proxy(*body))
+            return RuntimeAccess::Proxy(*body);
     return nullptr;
 }
 
@@ -238,11 +240,11 @@ void PhysicsWorld::AdoptColliders(BodyProxy& body) {
 // ---- colliders -----------------------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (collider._proxy) return;
+    if (RuntimeAccess::Proxy(collider)) return;
     auto proxy = std::make_unique<ColliderProxy>(collider, ++_nextColliderId);
     proxy->SetLayerBit(_layers.Bit(collider.Layer()));
     TransformChanges::Watch(collider.GetTransform());
-    collider._proxy = proxy.get();
+    RuntimeAccess::Proxy(collider) = proxy.get();
     proxy->SetListIndex(_colliders.size());
     proxy->Attach(FindBodyFor(collider), World());
     WakeIfStatic(*proxy);
@@ -250,9 +252,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    ColliderProxy* proxy = collider._proxy;
+    ColliderProxy* proxy = RuntimeAccess::Proxy(collider);
     if (!proxy) return;
-    collider._proxy = nullptr;
+    RuntimeAccess::Proxy(collider) = nullptr;
     std::erase(_unattached, proxy);
     proxy->Detach(World());
     proxy->Retire(_step);
@@ -264,17 +266,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
-    if (collider._proxy && collider._proxy->Sync(World(), true)) WakeIfStatic(*collider._proxy);
+    if (RuntimeAccess::Proxy(collider) && RuntimeAccess::Proxy(collider)->Sync(World(), true))
+        WakeIfStatic(*RuntimeAccess::Proxy(collider));
 }
 
 void PhysicsWorld::TriggerChanged(Collider& collider) {
-    ColliderProxy* proxy = collider._proxy;
+    ColliderProxy* proxy = RuntimeAccess::Proxy(collider);
     if (!proxy) return;
     Reattach(*proxy);
 }
 
 void PhysicsWorld::LayerChanged(Collider& collider) {
-    ColliderProxy* proxy = collider._proxy;
+    ColliderProxy* proxy = RuntimeAccess::Proxy(collider);
     if (!proxy) return;
     proxy->SetLayerBit(_layers.Bit(collider.Layer()));
     Reattach(*proxy);
