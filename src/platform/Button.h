@@ -4,7 +4,7 @@
 
 #include "platform/Event.h"
 #include "platform/PointerHandlers.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // A call that data wires to a button: a public method without arguments (registered with
 // TypeBuilder::Method) of a component on the target object. In data: {target: path, method: Name}.
@@ -17,10 +17,7 @@ template <>
 struct FieldCodec<ButtonCall> {
     static std::string TypeName() { return "button call"; }
     static bool Load(ButtonCall& out, const DataNode& n, LoadContext& ctx, const FieldInfo& field);
-    static void Copy(const ButtonCall& src, ButtonCall& dst, const CloneContext& ctx) {
-        dst.target = static_cast<SceneObject*>(ctx.Remap(src.target.Get()));
-        dst.method = src.method;
-    }
+    static void Copy(const ButtonCall& src, ButtonCall& dst, const CloneContext& ctx);
 };
 
 // A pressable element: a click (down and up over it) makes the calls wired in data, in order, then

@@ -6,7 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/RuntimeAccess.h"
 
 // Rigid bodies, colliders and their contacts.

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Math.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 class Canvas;
 class RectTransform;
@@ -99,11 +99,6 @@ private:
 template <>
 struct FieldCodec<LayoutValue> {
     static std::string TypeName() { return "Vec2"; }
-    static bool Load(LayoutValue& out, const DataNode& n, LoadContext& ctx, const FieldInfo& field) {
-        Vec2 v;
-        if (!FieldCodec<Vec2>::Load(v, n, ctx, field)) return false;
-        (out.owner->*out.apply)(v);
-        return true;
-    }
+    static bool Load(LayoutValue& out, const DataNode& n, LoadContext& ctx, const FieldInfo& field);
     static void Copy(const LayoutValue& src, LayoutValue& dst, const CloneContext&) { dst.value = src.value; }
 };

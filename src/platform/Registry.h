@@ -170,9 +170,6 @@ void BuildTypeInfo(TypeInfo& info) {
 
 // ---- Reading and copying field values ------------------------------------------------------------
 
-template <class T, class Enable = void>
-struct FieldCodec;
-
 // A value as data writes it, for codecs that can say (others answer "-").
 template <class T>
 std::string ShowValue(const T& value) {

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EnumNames.h"
 #include "platform/Math.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 enum class MaterialParamKind { Float, Int, Color, Vector, Texture };
 
@@ -101,10 +102,7 @@ struct MaterialSlot {
 template <>
 struct FieldCodec<MaterialSlot> {
     static std::string TypeName() { return Material::AssetKind; }
-    static bool Load(MaterialSlot& out, const DataNode& n, LoadContext& ctx, const FieldInfo& field) {
-        out.own = false;
-        return FieldCodec<MaterialPtr>::Load(out.material, n, ctx, field);
-    }
+    static bool Load(MaterialSlot& out, const DataNode& n, LoadContext& ctx, const FieldInfo& field);
     static void Copy(const MaterialSlot& src, MaterialSlot& dst, const CloneContext&) {
         dst.own = src.own && src.material;
         dst.material = dst.own ? Material::CopyOf(*src.material) : src.material;

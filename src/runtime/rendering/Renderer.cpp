@@ -1,8 +1,15 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
+
+bool FieldCodec<MaterialSlot>::Load(MaterialSlot& out, const DataNode& n, LoadContext& ctx,
+                                    const FieldInfo& field) {
+    out.own = false;
+    return FieldCodec<MaterialPtr>::Load(out.material, n, ctx, field);
+}
 
 MaterialPtr Renderer::SharedMaterial(int index) const {
     if (index < 0 || index >= MaterialCount()) return nullptr;

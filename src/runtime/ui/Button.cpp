@@ -40,6 +40,11 @@ bool FieldCodec<ButtonCall>::Load(ButtonCall& out, const DataNode& n, LoadContex
     return true;
 }
 
+void FieldCodec<ButtonCall>::Copy(const ButtonCall& src, ButtonCall& dst, const CloneContext& ctx) {
+    dst.target = static_cast<SceneObject*>(ctx.Remap(src.target.Get()));
+    dst.method = src.method;
+}
+
 void Button::Describe(TypeBuilder<Button>& type) {
     type.TakesNoSteps();
     type.Field("interactable", &Button::_interactable).Field("onClick", &Button::_onClick);

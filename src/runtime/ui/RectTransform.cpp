@@ -38,6 +38,14 @@ void KeepChildrenOf(const SceneObject& object, KeptList& kept) {
 
 }  // namespace
 
+bool FieldCodec<LayoutValue>::Load(LayoutValue& out, const DataNode& n, LoadContext& ctx,
+                                   const FieldInfo& field) {
+    Vec2 v;
+    if (!FieldCodec<Vec2>::Load(v, n, ctx, field)) return false;
+    (out.owner->*out.apply)(v);
+    return true;
+}
+
 RectTransform::RectTransform() {
     _anchorMin = {{0.5f, 0.5f}, this, &RectTransform::SetAnchorMin};
     _anchorMax = {{0.5f, 0.5f}, this, &RectTransform::SetAnchorMax};
