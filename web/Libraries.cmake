@@ -20,6 +20,8 @@ br_web_library(SQLite::SQLite3 ${BR_WEB_PREFIX}/include ${lib}/libsqlite3.a)
 br_web_library(yaml-cpp ${BR_WEB_PREFIX}/include ${lib}/libyaml-cpp.a)
 br_web_library(SDL2::SDL2 ${BR_WEB_PREFIX}/include/SDL2 ${lib}/libSDL2.a)
 br_web_library(OpenGL::GL "" "")
+br_web_library(GTest::gtest ${BR_WEB_PREFIX}/include ${lib}/libgtest.a)
+br_web_library(GTest::gtest_main "" "${lib}/libgtest_main.a;GTest::gtest")
 # stb is Debian's headers alone; their implementation is compiled into the app (src/app/web).
 set(STB_INCLUDE_DIR /usr/include/stb)
 

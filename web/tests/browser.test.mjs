@@ -4,50 +4,16 @@
 // with a line that says so.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { browserArgs, executablePath, serve, skip } from './chromium.mjs';
 import { decodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.env.BR_WEB_SITE || path.join(here, '../../build-web/site');
 const phone = { width: 360, height: 640, scale: 2 };
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-  } catch {
-    return '';
-  }
-}
-const executablePath = findChromium();
-const skip = executablePath ? false : 'no Chromium on this machine (install Debian\'s chromium): browser tests skipped';
 if (skip) console.log(`browser tests: ${skip}`);
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-function serve(folder) {
-  const requests = [];
-  const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
-    const file = path.join(folder, path.normalize(name));
-    requests.push(name);
-    if (!file.startsWith(folder) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requests })));
-}
-
-const browserArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--no-first-run'];
 
 describe('the page in a browser without WebGL 2', { skip }, () => {
   it('says so plainly and loads no game', async () => {
