@@ -69,8 +69,9 @@ protected:
     // still runs while the object is inactive. `name` is for logs.
     template <class T>
     void Invoke(void (T::*method)(), float delay, const char* name = "") {
-        T* self = static_cast<T*>(this);
-        ScheduleCall([self, method] { (self->*method)(); }, delay, name);
+        // The call gets its owner back when it runs, so it holds the method alone: small enough
+        // to live inside the function object, scheduling allocates nothing.
+        ScheduleCall([method](Component& owner) { (static_cast<T&>(owner).*method)(); }, delay, name);
     }
     void CancelInvokes();
 
@@ -85,7 +86,7 @@ private:
     friend struct RuntimeAccess;
     template <class C>
     friend struct ContactHandlers;
-    void ScheduleCall(std::function<void()> call, float delay, const char* name);
+    void ScheduleCall(std::function<void(Component&)> call, float delay, const char* name);
 
     SceneObject* _sceneObject = nullptr;
     const TypeInfo* _typeInfo = nullptr;

@@ -16,7 +16,7 @@ bool Component::IsActiveAndCreated() const {
     return ObjectWorld::IsLive(*this);
 }
 
-void Component::ScheduleCall(std::function<void()> call, float delay, const char* name) {
+void Component::ScheduleCall(std::function<void(Component&)> call, float delay, const char* name) {
     ObjectWorld::Current().Scheduling().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay, name);
 }
 

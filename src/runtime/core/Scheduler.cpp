@@ -4,7 +4,7 @@
 
 #include "runtime/core/ObjectWorld.h"
 
-void Scheduler::Schedule(Component& owner, std::function<void()> call, double due, const char* name) {
+void Scheduler::Schedule(Component& owner, std::function<void(Component&)> call, double due, const char* name) {
     _scheduled.push_back({owner.Handle(), std::move(call), due, name});
 }
 
@@ -20,10 +20,10 @@ void Scheduler::RunDueCalls(double now) {
     for (size_t i = 0; i < count; ++i) {
         if (_scheduled[i].owner.IsNull() || _scheduled[i].due > now + DueTolerance) continue;
         auto* owner = static_cast<Component*>(Object::Resolve(_scheduled[i].owner));
-        std::function<void()> call = std::move(_scheduled[i].call);
+        std::function<void(Component&)> call = std::move(_scheduled[i].call);
         _scheduled[i].owner = {};
         ranAny = true;
-        if (owner && !owner->IsDestroyed()) call();
+        if (owner && !owner->IsDestroyed()) call(*owner);
     }
     if (ranAny || !_scheduled.empty())
         std::erase_if(_scheduled,

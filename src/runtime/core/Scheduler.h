@@ -14,7 +14,7 @@ public:
     // of 35 frames of 0.02 lands a hair short of it.
     static constexpr double DueTolerance = 1e-6;
 
-    void Schedule(Component& owner, std::function<void()> call, double due, const char* name);
+    void Schedule(Component& owner, std::function<void(Component&)> call, double due, const char* name);
     void CancelScheduled(const Component& owner);
     RoutineId StartRoutine(Component& owner, std::function<bool()> step);
     void StopRoutine(RoutineId id);
@@ -30,7 +30,7 @@ public:
 private:
     struct Scheduled {
         ObjectHandle owner;
-        std::function<void()> call;
+        std::function<void(Component&)> call;  // given its owner
         double due;
         const char* name;
     };
