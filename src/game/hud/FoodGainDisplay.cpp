@@ -40,20 +40,27 @@ bool FoodGainDisplay::LerpPosition() {
     return true;
 }
 
+// The fade's state lives on the component, so the routine holds only `this` and starting it
+// allocates nothing.
 void FoodGainDisplay::StartColorFade(Rgba target, float length) {
-    float t = 0.0f;
-    StartRoutine([this, target, length, t]() mutable {
-        if (!_text) return false;
-        if (!(t < length)) {
-            _text->SetColor(target);
-            return false;
-        }
-        const float u = Mathf::Clamp01(t / length);
-        const float s = 3.0f * u * u - 2.0f * u * u * u;
-        const Rgba from = _startValue;
-        _text->SetColor({from.r + (target.r - from.r) * s, from.g + (target.g - from.g) * s,
-                         from.b + (target.b - from.b) * s, from.a + (target.a - from.a) * s});
-        t += Time::DeltaTime();
-        return true;
-    });
+    _fadeTarget = target;
+    _fadeLength = length;
+    _fadeTime = 0.0f;
+    StartRoutine([this] { return StepColorFade(); });
+}
+
+bool FoodGainDisplay::StepColorFade() {
+    if (!_text) return false;
+    const Rgba target = _fadeTarget;
+    if (!(_fadeTime < _fadeLength)) {
+        _text->SetColor(target);
+        return false;
+    }
+    const float u = Mathf::Clamp01(_fadeTime / _fadeLength);
+    const float s = 3.0f * u * u - 2.0f * u * u * u;
+    const Rgba from = _startValue;
+    _text->SetColor({from.r + (target.r - from.r) * s, from.g + (target.g - from.g) * s,
+                     from.b + (target.b - from.b) * s, from.a + (target.a - from.a) * s});
+    _fadeTime += Time::DeltaTime();
+    return true;
 }

@@ -21,10 +21,14 @@ protected:
 private:
     bool LerpPosition();
     void StartColorFade(Rgba target, float length);
+    bool StepColorFade();
 
     Vec3 _startPosition;
     Rgba _startValue;
     Ref<Text> _text;
     float _moveTime = 0.0f;
     bool _isColorFadeStarted = false;
+    Rgba _fadeTarget;
+    float _fadeLength = 0.0f;
+    float _fadeTime = 0.0f;
 };
