@@ -53,8 +53,12 @@ public:
     void Unsubscribe(T* owner, void (T::*method)(Args...)) {
         unsigned char bytes[sizeof(Entry::method)] = {};
         std::memcpy(bytes, &method, sizeof(method));
+        // An entry left by an earlier life at the same address (its owner's handle is gone) is
+        // not this owner's.
+        ObjectHandle handle;
+        if constexpr (std::is_base_of_v<Object, T>) handle = static_cast<const Object*>(owner)->Handle();
         RemoveFirst([&](const Entry& e) {
-            return e.target == static_cast<void*>(owner) && e.thunk == &CallMember<T> &&
+            return e.target == static_cast<void*>(owner) && e.owner == handle && e.thunk == &CallMember<T> &&
                    std::memcmp(e.method, bytes, sizeof(bytes)) == 0;
         });
     }
@@ -118,6 +122,28 @@ public:
         for (size_t i = 0; i < _count; ++i) At(i) = Entry{};
         _spilled.clear();
         _count = 0;
+    }
+
+private:
+    struct Entry;
+
+public:
+    // The room of the subscribers beyond the first few, handed from a list that goes to a new one
+    // (a kept copy reused, see RebuildInPlace), so that the new list's subscriptions allocate
+    // nothing. The list giving it up is left empty; it must not be in a raise.
+    using Room = std::vector<Entry>;
+    // Room made now for this many subscribers, for a list that will have many.
+    void Reserve(size_t subscribers) {
+        if (subscribers > InlineEntries) _spilled.reserve(subscribers - InlineEntries);
+    }
+    Room ReleaseRoom() {
+        Clear();
+        return std::move(_spilled);
+    }
+    void AdoptRoom(Room room) {
+        if (_count > InlineEntries) return;  // holds subscribers of its own there already
+        room.clear();
+        _spilled = std::move(room);
     }
 
 private:

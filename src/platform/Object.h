@@ -27,6 +27,9 @@ public:
 protected:
     // Makes every handle to this object read as none from now on.
     void Retire();
+    // A retired object that lives again (a kept clone reused) takes a new handle: the old ones
+    // still read as none.
+    void Renew();
 
 private:
     ObjectHandle _handle;

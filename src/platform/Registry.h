@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -93,6 +94,8 @@ struct TypeInfo {
     bool takesSteps = true;
     bool takesContacts = true;  // overrides a contact or trigger handler
     std::function<std::unique_ptr<Component>()> create;
+    // Makes the component in place what `create` makes, with a new handle (a kept clone reused).
+    void (*rebuild)(Component&) = nullptr;
 
     const FieldInfo* FindField(std::string_view fieldName) const {
         for (const FieldInfo& f : fields)
@@ -153,11 +156,29 @@ struct ContactHandlers {
                                   OnTriggerEnter<C>(0) || OnTriggerStay<C>(0) || OnTriggerLeave<C>(0);
 };
 
+// Destroys the component and builds a default one of the same type in its place. A type that keeps
+// buffers across reuse (so a reused copy allocates nothing) hands them over through
+// ReleaseBuffers / AdoptBuffers; the adopted buffers are empty, only their room stays.
+template <class C>
+void RebuildInPlace(Component& component) {
+    C& old = static_cast<C&>(component);
+    if constexpr (requires(C& c) { c.ReleaseBuffers(); }) {
+        auto buffers = old.ReleaseBuffers();
+        old.~C();
+        ::new (static_cast<void*>(&old)) C();
+        old.AdoptBuffers(std::move(buffers));
+    } else {
+        old.~C();
+        ::new (static_cast<void*>(&old)) C();
+    }
+}
+
 template <class C>
 void BuildTypeInfo(TypeInfo& info) {
     info.type = std::type_index(typeid(C));
     info.takesContacts = ContactHandlers<C>::value;
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    info.rebuild = &RebuildInPlace<C>;
     TypeBuilder<C> builder(info);
     C::Describe(builder);
 }

@@ -112,6 +112,10 @@ private:
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    // The root of a copy of a template names it, so that once destroyed the copy can be kept and
+    // made into a fresh copy of it again.
+    ObjectHandle _template;
+    bool _kept = false;  // destroyed and kept for reuse
 };
 
 template <class T>

@@ -49,6 +49,12 @@ protected:
         host->Frame(FrameTime);
         host->Scenes().LoadAdditive(LevelScene);
     }
+    // Kept copies of food and carriers hold what the busiest level so far needed, not a leak: they
+    // are given back before each look.
+    void DropKeptCopies() {
+        host->World().DropKeptCopies();
+        host->World().CollectGarbage();
+    }
     Footprint Measure() const {
         const PhysicsWorld& physics = *host->System<PhysicsWorld>();
         return {host->World().ObjectCount(),
@@ -67,8 +73,10 @@ protected:
 TEST_F(LevelReload, TwoHundredLoadsAndUnloadsLeaveNothingBehind) {
     LogCapture log;
     for (int i = 0; i < 20; ++i) Cycle();
+    DropKeptCopies();
     const Footprint early = Measure();
     for (int i = 20; i < 200; ++i) Cycle();
+    DropKeptCopies();
     const Footprint late = Measure();
     EXPECT_EQ(late.objects, early.objects);
     EXPECT_EQ(late.bodies, early.bodies);

@@ -25,6 +25,10 @@ SlotTable& Table() {
 }  // namespace
 
 Object::Object() {
+    Renew();
+}
+
+void Object::Renew() {
     SlotTable& table = Table();
     uint32_t index;
     if (!table.free.empty()) {

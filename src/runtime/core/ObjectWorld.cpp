@@ -1,7 +1,9 @@
 #include "runtime/core/ObjectWorld.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -11,11 +13,25 @@
 
 namespace {
 ObjectWorld* g_current = nullptr;
+// Room made up front in the list of kept copies: a level's food, carriers and effects at once.
+constexpr size_t kKeptCopiesRoom = 512;
 
 // Whether the object's scene plays (not the template store, not unloaded).
 bool InLiveScene(const SceneObject& o) {
     const Scene* scene = RuntimeAccess::SceneOf(o);
     return scene && RuntimeAccess::Live(*scene);
+}
+
+// A stable sort by execution order, in place: the library's stable sort takes a buffer from the
+// heap on every call, and a batch is a handful of components.
+void SortByOrderKeepingTies(std::vector<Component*>& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        Component* c = list[i];
+        size_t j = i;
+        for (; j > 0 && RuntimeAccess::ExecutionOrder(*list[j - 1]) > RuntimeAccess::ExecutionOrder(*c); --j)
+            list[j] = list[j - 1];
+        list[j] = c;
+    }
 }
 
 bool StepsBefore(const Component* a, const Component* b) {
@@ -31,6 +47,7 @@ ObjectWorld::ObjectWorld() {
     RuntimeAccess::Loaded(*_defaultScene) = true;
     _templateStore = NewScene(-2, "Templates", false);
     _activeScene = _defaultScene;
+    _kept.reserve(kKeptCopiesRoom);
 }
 
 ObjectWorld::~ObjectWorld() {
@@ -128,17 +145,20 @@ void ObjectWorld::QueueFirstFrame(Component& c) {
 // Runs the creation steps owed to components whose objects are active in a live scene, by execution
 // order and then in the order they were added; the others wait until their object becomes active.
 void ObjectWorld::FlushCreations() {
+    // The batch and the waiting list trade buffers, so both keep their room and creating objects
+    // allocates nothing once they have grown; a creation step that creates more (and so flushes
+    // again) takes a list of its own.
     while (!_awaitingCreation.empty()) {
-        std::vector<Component*> batch;
+        std::vector<Component*> batch = std::move(_creationScratch);
+        batch.clear();
         batch.swap(_awaitingCreation);
-        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-            return RuntimeAccess::ExecutionOrder(*a) < RuntimeAccess::ExecutionOrder(*b);
-        });
+        SortByOrderKeepingTies(batch);
         for (Component* c : batch) {
             if (RuntimeAccess::Destroyed(*c) || RuntimeAccess::Created(*c)) continue;
             const SceneObject& o = *RuntimeAccess::SceneObjectOf(*c);
             if (InLiveScene(o) && o.ActiveInHierarchy()) CreateComponent(*c);
         }
+        if (batch.capacity() > _creationScratch.capacity()) _creationScratch = std::move(batch);
     }
 }
 
@@ -285,6 +305,19 @@ struct CloneScratch {
 CloneScratch g_cloneScratch;
 // The children of the objects being destroyed, see DestroyTree.
 std::vector<Transform*> g_destroyScratch;
+
+// The data fields of each original component into its copy, references into the tree re-pointed
+// at the copy's own parts; then each copy hears that it is complete.
+void CopyFields(const SceneObject& original, SceneObject& copy,
+                const std::vector<std::pair<const Component*, Component*>>& pairs, TreeRemap& remap) {
+    MapObjects(original, copy, remap);
+    for (auto& [src, dst] : pairs) remap.map.emplace_back(src, dst);
+    remap.Sort();
+    for (auto& [src, dst] : pairs)
+        if (const TypeInfo* info = RuntimeAccess::TypeOf(*src))
+            for (const FieldInfo& field : info->fields) field.copy(*src, *dst, remap);
+    for (auto& [src, dst] : pairs) RuntimeAccess::OnCopied(*dst, *src);
+}
 }  // namespace
 
 SceneObject* ObjectWorld::CloneTree(const SceneObject& original, Transform* parent,
@@ -322,24 +355,171 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
     const auto keep = [&] { g_cloneScratch = std::move(scratch); };
     BeginBatch();
     SceneObject* copy = nullptr;
+    const bool ofTemplate =
+        RuntimeAccess::SceneOf(original) == _templateStore && !RuntimeAccess::TransformOf(original)->Parent();
     try {
-        copy = CloneTree(original, parent, scratch.pairs);
+        if (SceneObject* kept = ofTemplate ? TakeKeptCopy(original) : nullptr) {
+            ReuseTree(original, *kept, parent, true, scratch.pairs);
+            copy = kept;
+        } else {
+            copy = CloneTree(original, parent, scratch.pairs);
+        }
+        if (ofTemplate) RuntimeAccess::TemplateOf(*copy) = original.Handle();
     } catch (...) {
         EndBatch();
         keep();
         throw;
     }
-    MapObjects(original, *copy, scratch.remap);
-    for (auto& [src, dst] : scratch.pairs) scratch.remap.map.emplace_back(src, dst);
-    scratch.remap.Sort();
-    for (auto& [src, dst] : scratch.pairs)
-        if (RuntimeAccess::TypeOf(*src))
-            for (const FieldInfo& field : RuntimeAccess::TypeOf(*src)->fields)
-                field.copy(*src, *dst, scratch.remap);
-    for (auto& [src, dst] : scratch.pairs) RuntimeAccess::OnCopied(*dst, *src);
+    CopyFields(original, *copy, scratch.pairs, scratch.remap);
     keep();  // before the creation steps, which may clone in turn
     EndBatch();
     return copy;
+}
+
+// ---- kept copies ---------------------------------------------------------------------------------
+//
+// Food, carriers and effects come and go all through a level. Their destroyed copies are kept, and
+// a copy of the same template takes one instead of allocating a new tree: every component is then
+// built afresh in place, so the copy holds no state, subscription or handle of its old life. Only
+// the memory is reused: a reused copy gets new handles, its field values from the template, and
+// its creation steps run as for any new copy. Runtime components may keep their buffers' room.
+// There are never more kept copies of a template than there were live ones at the busiest moment.
+
+// The copy still has the template's objects and component types, in the same order: nothing was
+// added to it or moved into it while it lived (a copy of another template is not part of it).
+bool ObjectWorld::SameShape(const SceneObject& original, const SceneObject& copy) {
+    const Transform* originalTransform = RuntimeAccess::TransformOf(original);
+    const Transform* copyTransform = RuntimeAccess::TransformOf(copy);
+    if (typeid(*originalTransform) != typeid(Transform) || typeid(*copyTransform) != typeid(Transform)) return false;
+    const auto& copyComponents = RuntimeAccess::ComponentsOf(copy);
+    size_t k = 1;
+    for (const auto& c : RuntimeAccess::ComponentsOf(original)) {
+        if (c.get() == originalTransform || RuntimeAccess::Destroyed(*c)) continue;
+        if (k >= copyComponents.size()) return false;
+        const Component& mine = *copyComponents[k++];
+        const TypeInfo* info = RuntimeAccess::TypeOf(*c);
+        if (typeid(mine) != typeid(*c) || !info || !info->rebuild) return false;
+    }
+    if (k != copyComponents.size()) return false;
+    const std::vector<Transform*>& children = RuntimeAccess::ChildrenOf(*copyTransform);
+    size_t i = 0;
+    for (const Transform* child : originalTransform->Children()) {
+        if (RuntimeAccess::Destroyed(child->GetSceneObject())) continue;
+        if (i >= children.size() || !SameShape(child->GetSceneObject(), children[i++]->GetSceneObject())) return false;
+    }
+    return i == children.size();
+}
+
+void ObjectWorld::KeepDestroyedCopies() {
+    // A copy destroyed with the tree it was put under (food on its carrier) leaves that tree
+    // first: each copy is kept, or not, on its own.
+    for (SceneObject* o : _graveyard) {
+        Transform& t = *RuntimeAccess::TransformOf(*o);
+        Transform* parent = RuntimeAccess::ParentOf(t);
+        if (RuntimeAccess::TemplateOf(*o).IsNull() || !parent || !RuntimeAccess::Destroyed(parent->GetSceneObject()))
+            continue;
+        std::erase(RuntimeAccess::ChildrenOf(*parent), &t);
+        RuntimeAccess::ParentOf(t) = nullptr;
+    }
+    for (SceneObject* o : _graveyard) {
+        ObjectHandle& source = RuntimeAccess::TemplateOf(*o);
+        if (source.IsNull() || RuntimeAccess::Kept(*o) || RuntimeAccess::ParentOf(*RuntimeAccess::TransformOf(*o)))
+            continue;
+        const auto* original = static_cast<const SceneObject*>(Object::Resolve(source));
+        if (!original || !SameShape(*original, *o)) {
+            source = {};
+            continue;
+        }
+        KeepTree(*o, true);
+        _kept.push_back(o);
+    }
+}
+
+// The transform is built again in place now (it leaves the lists of moved transforms, as deleting
+// it would), keeping its children (the kept tree's shape) and its parent link inside the tree. The
+// other components wait, destroyed, until the copy is reused: one never reused costs nothing.
+void ObjectWorld::KeepTree(SceneObject& object, bool isRoot) {
+    RuntimeAccess::Kept(object) = true;
+    ++_keptObjects;
+    Transform& t = *RuntimeAccess::TransformOf(object);
+    std::vector<Transform*> children = std::move(RuntimeAccess::ChildrenOf(t));
+    Transform* parent = isRoot ? nullptr : RuntimeAccess::ParentOf(t);
+    t.~Transform();
+    ::new (static_cast<void*>(&t)) Transform();
+    RuntimeAccess::ChildrenOf(t) = std::move(children);
+    RuntimeAccess::ParentOf(t) = parent;
+    RuntimeAccess::SceneObjectOf(t) = &object;
+    for (Transform* child : RuntimeAccess::ChildrenOf(t)) KeepTree(child->GetSceneObject(), false);
+}
+
+SceneObject* ObjectWorld::TakeKeptCopy(const SceneObject& original) {
+    for (size_t i = _kept.size(); i-- > 0;) {
+        SceneObject* root = _kept[i];
+        if (RuntimeAccess::TemplateOf(*root) != original.Handle()) continue;
+        _kept[i] = _kept.back();
+        _kept.pop_back();
+        if (SameShape(original, *root)) return root;
+        Unkeep(*root);  // the template changed since: the copy goes with the next collection
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void ObjectWorld::DropKeptCopies() {
+    for (SceneObject* root : _kept) Unkeep(*root);
+    _kept.clear();
+}
+
+void ObjectWorld::Unkeep(SceneObject& root) {
+    RuntimeAccess::TemplateOf(root) = {};
+    const auto unmark = [&](auto& self, SceneObject& o) -> void {
+        RuntimeAccess::Kept(o) = false;
+        --_keptObjects;
+        for (Transform* child : RuntimeAccess::ChildrenOf(*RuntimeAccess::TransformOf(o)))
+            self(self, child->GetSceneObject());
+    };
+    unmark(unmark, root);
+    _graveyard.push_back(&root);
+}
+
+// What CloneTree does, on a kept tree: the same order of attachment, so sequence numbers, creation
+// and step order come out as for a new copy.
+void ObjectWorld::ReuseTree(const SceneObject& original, SceneObject& object, Transform* parent, bool isRoot,
+                            std::vector<std::pair<const Component*, Component*>>& pairs) {
+    RuntimeAccess::Destroyed(object) = false;
+    RuntimeAccess::Kept(object) = false;
+    --_keptObjects;
+    RuntimeAccess::Renew(object);
+    RuntimeAccess::TemplateOf(object) = {};
+    RuntimeAccess::NameOf(object) = RuntimeAccess::NameOf(original);
+    RuntimeAccess::TagOf(object) = RuntimeAccess::TagOf(original);
+    RuntimeAccess::ActiveSelf(object) = RuntimeAccess::ActiveSelf(original);
+    RuntimeAccess::SceneOf(object) = parent ? RuntimeAccess::SceneOf(parent->GetSceneObject())
+                                            : (_buildTargets.empty() ? _activeScene : _buildTargets.back());
+    const Transform& source = *RuntimeAccess::TransformOf(original);
+    Transform& t = *RuntimeAccess::TransformOf(object);
+    OnComponentAttached(t);
+    RuntimeAccess::ParentOf(t) = parent;
+    if (isRoot && parent) RuntimeAccess::ChildrenOf(*parent).push_back(&t);
+    RuntimeAccess::LocalPositionOf(t) = RuntimeAccess::LocalPositionOf(source);
+    RuntimeAccess::LocalRotationOf(t) = RuntimeAccess::LocalRotationOf(source);
+    RuntimeAccess::LocalScaleOf(t) = RuntimeAccess::LocalScaleOf(source);
+    RuntimeAccess::Touch(t);
+    pairs.emplace_back(&source, &t);
+    auto& mineComponents = RuntimeAccess::ComponentsOf(object);
+    size_t k = 1;
+    for (const auto& c : RuntimeAccess::ComponentsOf(original)) {
+        if (c.get() == &source || RuntimeAccess::Destroyed(*c)) continue;
+        Component* mine = mineComponents[k++].get();
+        RuntimeAccess::TypeOf(*mine)->rebuild(*mine);
+        RuntimeAccess::SceneObjectOf(*mine) = &object;
+        OnComponentAttached(*mine);
+        pairs.emplace_back(c.get(), mine);
+    }
+    size_t i = 0;
+    for (Transform* child : source.Children())
+        if (!RuntimeAccess::Destroyed(child->GetSceneObject()))
+            ReuseTree(child->GetSceneObject(), RuntimeAccess::ChildrenOf(t)[i++]->GetSceneObject(), &t, false, pairs);
 }
 
 Component* ObjectWorld::Counterpart(const Component& original, const SceneObject& copyRoot) const {
@@ -420,10 +600,12 @@ void ObjectWorld::CollectGarbage() {
     std::erase_if(_pendingSteps, dead);
     std::erase_if(_startQueue, dead);
     std::erase_if(_awaitingCreation, dead);
+    KeepDestroyedCopies();
     _lookupDirty = true;
     _graveyard.clear();
-    std::erase_if(_objects,
-                  [](const std::unique_ptr<SceneObject>& o) { return RuntimeAccess::Destroyed(*o); });
+    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) {
+        return RuntimeAccess::Destroyed(*o) && !RuntimeAccess::Kept(*o);
+    });
 }
 
 // ---- steps ---------------------------------------------------------------------------------------

@@ -72,7 +72,12 @@ public:
     static bool IsLive(const Component& c);
     // Live, and of a type that takes steps.
     static bool CanStep(const Component& c);
-    size_t ObjectCount() const { return _objects.size(); }
+    // Objects that exist, kept copies left out.
+    size_t ObjectCount() const { return _objects.size() - _keptObjects; }
+    // Destroyed copies of templates kept for reuse.
+    size_t KeptCopies() const { return _kept.size(); }
+    // Frees the kept copies (they go with the next collection), giving their memory back.
+    void DropKeptCopies();
 
 private:
     struct DelayedDestroy {
@@ -93,6 +98,15 @@ private:
     void SetSceneRecursive(SceneObject& object, Scene* scene);
     SceneObject* CloneTree(const SceneObject& original, Transform* parent,
                            std::vector<std::pair<const Component*, Component*>>& pairs);
+    // Kept copies of templates: destroyed ones go in at the end of the frame, when their tree still
+    // has the template's shape; Clone takes one out and makes it what a fresh copy would be.
+    void KeepDestroyedCopies();
+    void KeepTree(SceneObject& object, bool isRoot);
+    static bool SameShape(const SceneObject& original, const SceneObject& copy);
+    SceneObject* TakeKeptCopy(const SceneObject& original);
+    void ReuseTree(const SceneObject& original, SceneObject& object, Transform* parent, bool isRoot,
+                   std::vector<std::pair<const Component*, Component*>>& pairs);
+    void Unkeep(SceneObject& object);
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _graveyard;
@@ -109,10 +123,14 @@ private:
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
     std::vector<Component*> _awaitingCreation;
+    std::vector<Component*> _creationScratch;  // FlushCreations' spare buffer
     std::vector<const SceneObject*> _deactivating;  // scratch of ActiveInHierarchyChanged
     int _batchDepth = 0;
     uint64_t _nextSequence = 1;
 
     Scheduler _scheduler;
     std::vector<DelayedDestroy> _delayedDestroys;
+
+    std::vector<SceneObject*> _kept;  // roots of kept copies, their templates in _template
+    size_t _keptObjects = 0;
 };

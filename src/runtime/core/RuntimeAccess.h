@@ -168,6 +168,14 @@ struct RuntimeAccess {
     static auto& VersionOf(T& x) {
         return x._version;
     }
+    template <class T>
+    static auto& TemplateOf(T& x) {
+        return x._template;
+    }
+    template <class T>
+    static auto& Kept(T& x) {
+        return x._kept;
+    }
     template <class T, class... A>
     static decltype(auto) DetachFromParent(T& x, A&&... a) {
         return x.DetachFromParent(std::forward<A>(a)...);
@@ -175,6 +183,10 @@ struct RuntimeAccess {
     template <class T, class... A>
     static decltype(auto) Retire(T& x, A&&... a) {
         return x.Retire(std::forward<A>(a)...);
+    }
+    template <class T, class... A>
+    static decltype(auto) Renew(T& x, A&&... a) {
+        return x.Renew(std::forward<A>(a)...);
     }
     template <class T, class... A>
     static decltype(auto) OnActiveInHierarchyChanged(T& x, A&&... a) {

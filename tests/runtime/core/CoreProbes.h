@@ -25,6 +25,7 @@ public:
     int frames = 0;
 
     void Log(const char* step) { StepLog().push_back(label + ":" + step); }
+    void Late() { Log("late"); }
     using Component::Invoke;
     using Component::StartRoutine;
 

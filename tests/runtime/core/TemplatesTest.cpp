@@ -1,9 +1,15 @@
 // Templates and cloning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "CoreProbes.h"
 #include "platform/Assets.h"
+#include "platform/Physics.h"
 #include "runtime/core/Host.h"
+#include "runtime/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -80,6 +86,108 @@ TEST_F(Templates_, ALiveObjectClonesTheSameWayWithFreshState) {
     Probe* copy = Instantiate(*live);
     EXPECT_EQ(copy->physicsSteps, 0) << "state that is not a data field starts from the defaults";
     EXPECT_EQ(copy->number, 7);
+}
+
+// What a copy is when made: its fields, inner references, steps and placement.
+struct CopyState {
+    std::string label;
+    int number;
+    bool targetIsItsChild;
+    bool peerIsItself;
+    bool firstTargetIsItsChild;
+    int physicsSteps;
+    int peersFoundAtCreation;
+    Vec3 position;
+    Vec3 childPosition;
+    bool operator==(const CopyState&) const = default;
+};
+
+CopyState StateOf(const Probe& p) {
+    const SceneObject* child = &p.GetTransform().Child(0)->GetSceneObject();
+    return {p.label,
+            p.number,
+            p.target.Get() == child,
+            p.peer.Get() == &p,
+            !p.targets.empty() && p.targets[0].Get() == child,
+            p.physicsSteps,
+            p.peersFoundAtCreation,
+            p.GetTransform().Position(),
+            child->GetTransform().Position()};
+}
+
+// A destroyed copy of a template is kept and made into the next copy: the reuse must not show.
+TEST_F(Templates_, AReusedCopyIsTheSameAsAFreshOneAndHearsNothingFromItsOldLife) {
+    Probe* first = Instantiate(*rootProbe, Vec3(5, 0, 0), Quat::Identity());
+    const CopyState fresh = StateOf(*first);
+    const Ref<Probe> old = first;
+    const Ref<SceneObject> oldChild = &first->GetTransform().Child(0)->GetSceneObject();
+    // Its old life: changed fields, steps taken, a call due later, and moved.
+    first->label = "changed";
+    first->number = 99;
+    first->targets.clear();
+    first->Invoke(&Probe::Late, 0.5f);
+    host.Frames(3, 0.02f);
+    first->GetTransform().SetLocalPosition({9, 9, 9});
+    Destroy(&first->GetSceneObject());
+    host.Frame(0.02f);
+    ASSERT_EQ(host.World().KeptCopies(), 1u);
+
+    StepLog().clear();
+    Probe* second = Instantiate(*rootProbe, Vec3(5, 0, 0), Quat::Identity());
+    EXPECT_EQ(host.World().KeptCopies(), 0u) << "the kept copy was taken";
+    EXPECT_EQ(second, first) << "the same memory, made new";
+    EXPECT_FALSE(old) << "references to the old copy read as none";
+    EXPECT_FALSE(oldChild);
+    EXPECT_EQ(StateOf(*second), fresh);
+    EXPECT_EQ(StepLog(), (std::vector<std::string>{"root:create", "child:create"}));
+    host.Frames(40, 0.02f);  // past the call the old life scheduled
+    EXPECT_EQ(std::count(StepLog().begin(), StepLog().end(), "root:late"), 0);
+    // A copy made while none is kept is a plain new one, alike in every way (it finds the second
+    // copy's two probes as well as its own).
+    Probe* third = Instantiate(*rootProbe, Vec3(5, 0, 0), Quat::Identity());
+    CopyState alike = fresh;
+    alike.peersFoundAtCreation = 4;
+    EXPECT_EQ(StateOf(*third), alike);
+}
+
+// A copy destroyed after something was added to it no longer has its template's shape: it goes.
+TEST_F(Templates_, ACopyThatChangedShapeIsNotKept) {
+    const size_t objects = host.World().ObjectCount();
+    Probe* copy = Instantiate(*rootProbe);
+    copy->GetSceneObject().AddComponent<Probe>();
+    Destroy(&copy->GetSceneObject());
+    host.Frame(0.02f);
+    EXPECT_EQ(host.World().KeptCopies(), 0u);
+    EXPECT_EQ(host.World().ObjectCount(), objects);
+}
+
+// The engine body and shape of a reused copy start as a new one's: no velocity, the template's
+// mass and place, one body in the world.
+TEST(KeptCopies, AReusedBodyStartsAtRestWhereTheTemplatePutsIt) {
+    Host host{HostOptions::Headless()};
+    SceneObject* ball = Templates::Create("Ball");
+    ball->GetTransform().SetLocalPosition({0, 2, 0});
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetMass(3.0f);
+    ball->AddComponent<SphereCollider>();
+    Rigidbody* first = Instantiate(*body);
+    host.Frames(10, 0.02f);
+    first->SetVelocity({4, 0, 0});
+    first->SetMass(8.0f);
+    host.Frame(0.02f);
+    Destroy(&first->GetSceneObject());
+    host.Frame(0.02f);
+    ASSERT_EQ(host.World().KeptCopies(), 1u);
+    Rigidbody* second = Instantiate(*body);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->Velocity(), Vec3::Zero());
+    EXPECT_EQ(second->Mass(), 3.0f);
+    EXPECT_EQ(second->GetTransform().Position(), Vec3(0, 2, 0));
+    EXPECT_EQ(host.System<PhysicsWorld>()->BodyCount(), 1u);
+    EXPECT_EQ(host.System<PhysicsWorld>()->ColliderCount(), 1u);
+    host.Frame(0.02f);
+    EXPECT_LT(second->GetTransform().Position().y, 2.0f) << "it falls as a new body would";
+    EXPECT_EQ(second->GetTransform().Position().x, 0.0f);
 }
 
 }  // namespace
