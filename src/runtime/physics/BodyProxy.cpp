@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
@@ -23,16 +24,29 @@ constexpr float kSleepLinearSpeed = 0.05f;
 constexpr float kSleepAngularSpeed = 0.05f;
 }  // namespace
 
-BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity)
-    : _owner(owner),
+BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity, Parts parts)
+    : _owner(&owner),
       _world(world),
-      _compound(std::make_unique<btCompoundShape>()),
-      _offset(std::make_unique<btTransform>(btTransform::getIdentity())) {
+      _compound(parts.compound ? std::move(parts.compound) : std::make_unique<btCompoundShape>()),
+      _solids(std::move(parts.solids)),
+      _triggers(std::move(parts.triggers)),
+      _offset(parts.offset ? std::move(parts.offset) : std::make_unique<btTransform>()) {
+    // A kept compound left the world empty (its solids went before the body did); made sure of.
+    for (int i = _compound->getNumChildShapes(); i-- > 0;) _compound->removeChildShapeByIndex(i);
+    _solids.clear();
+    _triggers.clear();
+    *_offset = btTransform::getIdentity();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, _compound.get());
     // Drag is ours (it must allow values above 1), so the engine's damping stays off.
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.0f;
-    _body = std::make_unique<btRigidBody>(info);
+    if (parts.body) {
+        parts.body->~btRigidBody();
+        ::new (static_cast<void*>(parts.body.get())) btRigidBody(info);
+        _body = std::move(parts.body);
+    } else {
+        _body = std::make_unique<btRigidBody>(info);
+    }
     _body->setUserPointer(this);
     _body->setUserIndex(EngineTag::Body);
     _body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
@@ -43,14 +57,36 @@ BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 grav
     _syncedVersion = t.WorldVersion();
     Configure(gravity);
     _world.addRigidBody(_body.get(), EngineGroup::Moving, EngineGroup::Static | EngineGroup::Moving);
+    _inWorld = true;
     _body->setLinearVelocity(ToBullet(RuntimeAccess::StoredVelocity(owner)));
     _body->setAngularVelocity(ToBullet(RuntimeAccess::StoredAngularVelocity(owner)));
 }
 
 BodyProxy::~BodyProxy() {
-    RuntimeAccess::StoredVelocity(_owner) = FromBullet(_body->getLinearVelocity());
-    RuntimeAccess::StoredAngularVelocity(_owner) = FromBullet(_body->getAngularVelocity());
+    Leave();
+}
+
+void BodyProxy::Leave() {
+    if (!_inWorld) return;
+    _inWorld = false;
+    RuntimeAccess::StoredVelocity(*_owner) = FromBullet(_body->getLinearVelocity());
+    RuntimeAccess::StoredAngularVelocity(*_owner) = FromBullet(_body->getAngularVelocity());
     _world.removeRigidBody(_body.get());
+}
+
+BodyProxy::Parts::Parts() = default;
+BodyProxy::Parts::Parts(Parts&&) noexcept = default;
+BodyProxy::Parts::~Parts() = default;
+
+BodyProxy::Parts BodyProxy::ReleaseParts() {
+    Leave();
+    Parts parts;
+    parts.compound = std::move(_compound);
+    parts.body = std::move(_body);
+    parts.offset = std::move(_offset);
+    parts.solids = std::move(_solids);
+    parts.triggers = std::move(_triggers);
+    return parts;
 }
 
 ColliderProxy* BodyProxy::SolidAt(int childIndex) const {
@@ -165,7 +201,7 @@ void BodyProxy::RemoveTrigger(ColliderProxy& collider) {
 // ---- settings ------------------------------------------------------------------------------------
 
 void BodyProxy::ApplySettings(Vec3 gravity) {
-    if (RuntimeAccess::Kinematic(_owner) == _kinematic) {
+    if (RuntimeAccess::Kinematic(*_owner) == _kinematic) {
         Configure(gravity);
         return;
     }
@@ -176,19 +212,19 @@ void BodyProxy::ApplySettings(Vec3 gravity) {
 }
 
 void BodyProxy::Configure(Vec3 gravity) {
-    _kinematic = RuntimeAccess::Kinematic(_owner);
+    _kinematic = RuntimeAccess::Kinematic(*_owner);
     int flags = _body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (_kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     _body->setCollisionFlags(flags);
-    _body->setLinearFactor(ToBullet(RuntimeAccess::LinearLock(_owner)));
-    _body->setAngularFactor(ToBullet(RuntimeAccess::AngularLock(_owner)));
+    _body->setLinearFactor(ToBullet(RuntimeAccess::LinearLock(*_owner)));
+    _body->setAngularFactor(ToBullet(RuntimeAccess::AngularLock(*_owner)));
     UpdateMass();
-    const bool useGravity = RuntimeAccess::GravityOf(_owner) && !_kinematic;
+    const bool useGravity = RuntimeAccess::GravityOf(*_owner) && !_kinematic;
     int bodyFlags =
         _body->getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!useGravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
     // A body that turns about one axis at most has no gyroscopic effect to work out.
-    const Vec3 turns = RuntimeAccess::AngularLock(_owner);
+    const Vec3 turns = RuntimeAccess::AngularLock(*_owner);
     if (turns.x + turns.y + turns.z > 1) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     _body->setFlags(bodyFlags);
     _body->setGravity(useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
@@ -203,7 +239,7 @@ void BodyProxy::UpdateMass() {
         _body->updateInertiaTensor();
         return;
     }
-    const float mass = std::max(RuntimeAccess::MassOf(_owner), kMinMass);
+    const float mass = std::max(RuntimeAccess::MassOf(*_owner), kMinMass);
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a bare body turns like a small ball
     if (!_solids.empty()) _body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     _body->setMassProps(mass, inertia);
@@ -213,7 +249,7 @@ void BodyProxy::UpdateMass() {
 // ---- the step ------------------------------------------------------------------------------------
 
 void BodyProxy::PushIfMoved() {
-    const Transform& t = _owner.GetTransform();
+    const Transform& t = _owner->GetTransform();
     const uint64_t version = t.WorldVersion();
     if (version == _syncedVersion) return;
     _syncedVersion = version;
@@ -243,8 +279,8 @@ void BodyProxy::MoveTriggers() {
 }
 
 void BodyProxy::ApplyForces() {
-    const Vec3 force = RuntimeAccess::PendingForce(_owner);
-    RuntimeAccess::PendingForce(_owner) = Vec3::Zero();
+    const Vec3 force = RuntimeAccess::PendingForce(*_owner);
+    RuntimeAccess::PendingForce(*_owner) = Vec3::Zero();
     if (_kinematic || (force.x == 0.0f && force.y == 0.0f && force.z == 0.0f)) return;
     _body->activate();
     _body->applyCentralForce(ToBullet(force));
@@ -252,15 +288,14 @@ void BodyProxy::ApplyForces() {
 
 void BodyProxy::ApplyDrag(float step) {
     if (_kinematic || !_body->isActive()) return;
-    _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + RuntimeAccess::DragOf(_owner) * step));
-    _body->setAngularVelocity(_body->getAngularVelocity() /
-                              (1.0f + RuntimeAccess::AngularDragOf(_owner) * step));
+    _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + RuntimeAccess::DragOf(*_owner) * step));
+    _body->setAngularVelocity(_body->getAngularVelocity() / (1.0f + RuntimeAccess::AngularDragOf(*_owner) * step));
 }
 
 void BodyProxy::Pull() {
     // A sleeping body has not moved.
     if (_kinematic || !_body->isActive()) return;
-    Transform& t = _owner.GetTransform();
+    Transform& t = _owner->GetTransform();
     const btTransform pose = Pose();
     t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     _syncedVersion = t.WorldVersion();

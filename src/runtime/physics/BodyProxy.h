@@ -19,13 +19,29 @@ class btTransform;
 // before every step.
 class BodyProxy {
 public:
-    BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity);
+    // The engine objects and lists of a proxy that left the world, handed to the next one so that
+    // a body entering allocates nothing; each is built afresh (or emptied) before use.
+    struct Parts {
+        Parts();  // out of line: the engine's types are incomplete here
+        Parts(Parts&&) noexcept;
+        ~Parts();
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btTransform> offset;
+        std::vector<ColliderProxy*> solids;
+        std::vector<ColliderProxy*> triggers;
+    };
+
+    BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity, Parts parts = {});
     // Leaves the world; the velocity stays on the component.
     ~BodyProxy();
     BodyProxy(const BodyProxy&) = delete;
     BodyProxy& operator=(const BodyProxy&) = delete;
+    // Leaves the world now (as the destructor would); the proxy is then only good for its parts.
+    void Leave();
+    Parts ReleaseParts();
 
-    Rigidbody& Owner() const { return _owner; }
+    Rigidbody& Owner() const { return *_owner; }
     btRigidBody& Body() const { return *_body; }
     // The pose of the component's object as the engine has it (the engine body may sit at its
     // single collider's pose instead).
@@ -62,8 +78,9 @@ private:
     // Forms the body's pairs again when the layers its solids are on changed.
     void RefilterIfLayersChanged(uint64_t before);
 
-    Rigidbody& _owner;
+    Rigidbody* _owner;
     btDiscreteDynamicsWorld& _world;
+    bool _inWorld = false;
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btRigidBody> _body;
     std::vector<ColliderProxy*> _solids;  // index = child index in the compound shape

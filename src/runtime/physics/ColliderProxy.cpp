@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <new>
+
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "runtime/physics/BodyProxy.h"
@@ -9,9 +11,22 @@
 
 using BulletMath::ToBullet;
 
-ColliderProxy::ColliderProxy(Collider& collider, uint32_t id)
-    : _collider(&collider), _id(id), _shape(collider.ScaledGeometry(collider.GetTransform().LossyScale())) {
+ColliderProxy::ColliderProxy(Collider& collider, uint32_t id, Parts parts)
+    : _collider(&collider),
+      _id(id),
+      _shape(collider.ScaledGeometry(collider.GetTransform().LossyScale()), std::move(parts.shape)),
+      _spareObject(std::move(parts.object)) {
     _shape.Get().setUserPointer(this);
+}
+
+ColliderProxy::Parts::Parts() = default;
+ColliderProxy::Parts::Parts(std::unique_ptr<btCollisionShape> s, std::unique_ptr<btCollisionObject> o)
+    : shape(std::move(s)), object(std::move(o)) {}
+ColliderProxy::Parts::Parts(Parts&&) noexcept = default;
+ColliderProxy::Parts::~Parts() = default;
+
+ColliderProxy::Parts ColliderProxy::ReleaseParts() {
+    return {_shape.Release(), _object ? std::move(_object) : std::move(_spareObject)};
 }
 
 ColliderProxy::~ColliderProxy() = default;
@@ -71,7 +86,13 @@ void ColliderProxy::Attach(BodyProxy* body, btDiscreteDynamicsWorld& world) {
 }
 
 void ColliderProxy::MakeObject(btDiscreteDynamicsWorld& world) {
-    _object = std::make_unique<btCollisionObject>();
+    if (_spareObject) {
+        _spareObject->~btCollisionObject();
+        ::new (static_cast<void*>(_spareObject.get())) btCollisionObject();
+        _object = std::move(_spareObject);
+    } else {
+        _object = std::make_unique<btCollisionObject>();
+    }
     _object->setCollisionShape(&_shape.Get());
     _object->setUserPointer(this);
     _object->setUserIndex(EngineTag::Collider);
@@ -97,7 +118,7 @@ void ColliderProxy::Detach(btDiscreteDynamicsWorld& world) {
     if (_object) {
         world.removeCollisionObject(_object.get());
         if (_body) _body->RemoveTrigger(*this);
-        _object.reset();
+        _spareObject = std::move(_object);
     } else if (_body) {
         _body->RemoveSolid(*this);
     }

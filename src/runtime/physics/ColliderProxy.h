@@ -30,8 +30,20 @@ constexpr int Moving = 2;
 // new id, so contacts of a collider that comes back start fresh.
 class ColliderProxy {
 public:
-    ColliderProxy(Collider& collider, uint32_t id);
+    // The engine objects of a proxy that left the world, handed to the next one of the same shape
+    // kind so that a collider entering allocates nothing; each is resized or built afresh.
+    struct Parts {
+        Parts();  // out of line: the engine's types are incomplete here
+        Parts(std::unique_ptr<btCollisionShape> shape, std::unique_ptr<btCollisionObject> object);
+        Parts(Parts&&) noexcept;
+        ~Parts();
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+    };
+
+    ColliderProxy(Collider& collider, uint32_t id, Parts parts = {});
     ~ColliderProxy();
+    Parts ReleaseParts();
     ColliderProxy(const ColliderProxy&) = delete;
     ColliderProxy& operator=(const ColliderProxy&) = delete;
 
@@ -88,10 +100,11 @@ private:
     void MakeObject(btDiscreteDynamicsWorld& world);
 
     Collider* _collider;
-    const uint32_t _id;
+    uint32_t _id;
     ColliderShape _shape;
     BodyProxy* _body = nullptr;
     std::unique_ptr<btCollisionObject> _object;
+    std::unique_ptr<btCollisionObject> _spareObject;  // kept between attachments
     bool _trigger = false;
     bool _attached = false;
     int _childIndex = -1;

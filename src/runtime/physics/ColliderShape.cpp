@@ -47,13 +47,18 @@ bool SameGeometry(const Collider::Geometry& a, const Collider::Geometry& b) {
 
 }  // namespace
 
-ColliderShape::ColliderShape(const Collider::Geometry& geometry) : _shape(MakeShape(geometry.kind)) {
+ColliderShape::ColliderShape(const Collider::Geometry& geometry, std::unique_ptr<btCollisionShape> kept)
+    : _shape(kept ? std::move(kept) : MakeShape(geometry.kind)) {
     _geometry.kind = geometry.kind;
     _geometry.radius = -1.0f;  // differs from any real size, so the first resize applies
     Resize(geometry);
 }
 
 ColliderShape::~ColliderShape() = default;
+
+std::unique_ptr<btCollisionShape> ColliderShape::Release() {
+    return std::move(_shape);
+}
 
 bool ColliderShape::Resize(const Collider::Geometry& geometry) {
     if (SameGeometry(geometry, _geometry)) return false;

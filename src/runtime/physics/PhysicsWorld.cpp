@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "platform/SceneObject.h"
@@ -176,18 +178,41 @@ void PhysicsWorld::SyncBelow(const Transform& transform) {
         if (TransformChanges::IsWatched(*child)) SyncBelow(*child);
 }
 
+namespace {
+// Spare proxies kept for bodies and colliders to come; beyond these they are freed.
+constexpr size_t kMaxSpareProxies = 256;
+
+// Builds a proxy afresh in the memory of a spare one, taking over its engine objects.
+template <class Proxy, class... Args>
+std::unique_ptr<Proxy> Rebuilt(std::unique_ptr<Proxy> spare, Args&&... args) {
+    typename Proxy::Parts parts = spare->ReleaseParts();
+    spare->~Proxy();
+    ::new (static_cast<void*>(spare.get())) Proxy(std::forward<Args>(args)..., std::move(parts));
+    return spare;
+}
+}  // namespace
+
 void PhysicsWorld::FreeRetired() {
     // A collider retired during this step's reports may still be named by the pairs kept for the
-    // next diff; it goes one step later.
-    std::erase_if(_retired,
-                  [&](const std::unique_ptr<ColliderProxy>& c) { return c->RetiredStep() < _step; });
+    // next diff; it is spare one step later.
+    std::erase_if(_retired, [&](std::unique_ptr<ColliderProxy>& c) {
+        if (c->RetiredStep() >= _step) return false;
+        if (_spareColliders.size() < kMaxSpareProxies) _spareColliders.push_back(std::move(c));
+        return true;
+    });
 }
 
 // ---- bodies --------------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (RuntimeAccess::Proxy(body)) return;
-    _bodies.push_back(std::make_unique<BodyProxy>(body, World(), _gravity));
+    if (_spareBodies.empty()) {
+        _bodies.push_back(std::make_unique<BodyProxy>(body, World(), _gravity));
+    } else {
+        std::unique_ptr<BodyProxy> spare = std::move(_spareBodies.back());
+        _spareBodies.pop_back();
+        _bodies.push_back(Rebuilt(std::move(spare), body, World(), _gravity));
+    }
     RuntimeAccess::Proxy(body) = _bodies.back().get();
     AdoptColliders(*RuntimeAccess::Proxy(body));
 }
@@ -208,7 +233,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
             c->Attach(FindBodyFor(*c->Owner()), world);
         }
     }
-    std::erase_if(_bodies, [&](const std::unique_ptr<BodyProxy>& b) { return b.get() == proxy; });
+    proxy->Leave();
+    std::erase_if(_bodies, [&](std::unique_ptr<BodyProxy>& b) {
+        if (b.get() != proxy) return false;
+        if (_spareBodies.size() < kMaxSpareProxies) _spareBodies.push_back(std::move(b));
+        return true;
+    });
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
@@ -241,7 +271,17 @@ void PhysicsWorld::AdoptColliders(BodyProxy& body) {
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (RuntimeAccess::Proxy(collider)) return;
-    auto proxy = std::make_unique<ColliderProxy>(collider, ++_nextColliderId);
+    std::unique_ptr<ColliderProxy> proxy;
+    const auto kind = collider.ScaledGeometry(collider.GetTransform().LossyScale()).kind;
+    const auto spare = std::find_if(_spareColliders.begin(), _spareColliders.end(),
+                                    [&](const std::unique_ptr<ColliderProxy>& c) { return c->Shape().Kind() == kind; });
+    if (spare != _spareColliders.end()) {
+        proxy = Rebuilt(std::move(*spare), collider, ++_nextColliderId);
+        *spare = std::move(_spareColliders.back());
+        _spareColliders.pop_back();
+    } else {
+        proxy = std::make_unique<ColliderProxy>(collider, ++_nextColliderId);
+    }
     proxy->SetLayerBit(_layers.Bit(collider.Layer()));
     TransformChanges::Watch(collider.GetTransform());
     RuntimeAccess::Proxy(collider) = proxy.get();

@@ -67,7 +67,10 @@ private:
     std::unique_ptr<Engine> _engine;
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;
-    std::vector<std::unique_ptr<ColliderProxy>> _retired;  // freed once no pair can name them
+    std::vector<std::unique_ptr<ColliderProxy>> _retired;  // spare once no pair can name them
+    // Proxies that left the world, whose engine objects the next ones to enter take over.
+    std::vector<std::unique_ptr<ColliderProxy>> _spareColliders;
+    std::vector<std::unique_ptr<BodyProxy>> _spareBodies;
     std::vector<ColliderProxy*> _unattached;               // left by their body on their way out
     std::vector<ColliderProxy*> _awakeStatics;             // moved or added since the last step
     std::vector<ColliderProxy*> _leaving;                  // scratch of RemoveBody
