@@ -112,6 +112,8 @@ void BM_BusyArena_Frame(benchmark::State& state) {
     state.counters["quiet_allocs"] = static_cast<double>(quiet);
     state.counters["quiet_frames"] = static_cast<double>(quietFrames);
     state.counters["carriers"] = static_cast<double>(FindObjectsOfType<DroppedFoodHolder>().size());
+    state.counters["kept"] = static_cast<double>(level.host.World().KeptCopies());
+    state.counters["objects"] = static_cast<double>(level.host.World().ObjectCount());
 }
 BENCHMARK(BM_BusyArena_Frame);
 

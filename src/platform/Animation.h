@@ -83,6 +83,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnCopied(const Component& original) override;
 
 private:
     struct Param {
@@ -93,6 +94,15 @@ private:
         float number = 0.0f;
     };
 
+public:
+    // A kept copy reused takes its buffers' room back (see RebuildInPlace), not their entries.
+    std::vector<Param> ReleaseBuffers() { return std::move(_params); }
+    void AdoptBuffers(std::vector<Param> params) {
+        params.clear();
+        _params = std::move(params);
+    }
+
+private:
     Param* Find(int id);
     const Param* Find(int id) const;
     // The parameter to write, or null (with a warning) when it already exists with another kind.

@@ -50,6 +50,12 @@ public:
     // Seconds into the current cycle.
     float PlaybackTime() const { return _time; }
     std::span<const Particle> Particles() const { return _particles; }
+    // A kept copy reused takes its buffers' room back (see RebuildInPlace), not their entries.
+    std::vector<Particle> ReleaseBuffers() { return std::move(_particles); }
+    void AdoptBuffers(std::vector<Particle> particles) {
+        particles.clear();
+        _particles = std::move(particles);
+    }
 
     // ---- settings (data fields)
     float duration = 1.0f;
@@ -71,10 +77,12 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnCopied(const Component& original) override;
     void OnFrame() override;
     void OnActiveInHierarchyChanged(bool active) override;
 
 private:
+    void ReserveParticles();
     template <class Act>
     void ForEach(bool withChildren, Act act);
     template <class Test>

@@ -123,6 +123,12 @@ public:
     // material is assigned there. Null (with an error logged) out of range.
     MaterialPtr Material(int index = 0);
     bool HasOwnMaterial(int index = 0) const;
+    // A kept copy reused takes its buffers' room back (see RebuildInPlace), not their entries.
+    std::vector<MaterialSlot> ReleaseBuffers() { return std::move(_materials); }
+    void AdoptBuffers(std::vector<MaterialSlot> materials) {
+        materials.clear();
+        _materials = std::move(materials);
+    }
 
 protected:
     Renderer() = default;

@@ -43,6 +43,8 @@ public:
     // Re-parents; with `keepWorld` the world placement stays, otherwise the local one does.
     void SetParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& Children() const { return _children; }
+    // Room for this many children made now, so that hanging them here later allocates nothing.
+    void ReserveChildren(int count) { _children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* Child(int index) const { return _children.at(static_cast<size_t>(index)); }
     int SiblingIndex() const;

@@ -2,6 +2,7 @@
 
 #include "game/camera/CameraFollow.h"
 #include "game/flow/LevelController.h"
+#include "game/food/LevelFoodManager.h"
 #include "game/hud/FoodFever.h"
 #include "game/hud/UIManager.h"
 #include "game/input/JoystickInputController.h"
@@ -24,6 +25,7 @@ void PlayerCharacter::OnCreate() {
     Character::OnCreate();
     if (_joystick) _joystick->Event_OnUpdate.Subscribe(this, &PlayerCharacter::OnJoystickUpdate);
     SetCanMove(true);
+    Event_CurrentFatChange.Reserve(LevelFoodManager::ExpectedFoods);  // every food listens
     Event_CurrentFatChange.Subscribe(this, &PlayerCharacter::OnFatChange);
     Event_OnDie.Subscribe(this, &PlayerCharacter::OnDie);
     if (CameraFollow* camera = CameraFollow::Instance())

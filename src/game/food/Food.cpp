@@ -44,6 +44,15 @@ void Food::Describe(TypeBuilder<Food>& type) {
 
 // ---- life ------------------------------------------------------------------------------------------
 
+namespace {
+// Opponents chasing one food at once, with its creation point: room made as the food is copied.
+constexpr size_t kCollectListenersRoom = 16;
+}  // namespace
+
+void Food::OnCopied(const Component& /*original*/) {
+    Event_FoodCollect.Reserve(kCollectListenersRoom);
+}
+
 void Food::OnCreate() {
     Collectible::OnCreate();
     _speicalFoodInitialDelayTimerCounter = _specialFoodInitialDelay;

@@ -18,6 +18,10 @@ public:
 
     using Deleg_Food = Event<Food*>;
     Deleg_Food Event_FoodCollect;
+    // A kept copy reused takes its list's room back (see RebuildInPlace): opponents chasing it
+    // subscribe beyond the first few.
+    Deleg_Food::Room ReleaseBuffers() { return Event_FoodCollect.ReleaseRoom(); }
+    void AdoptBuffers(Deleg_Food::Room room) { Event_FoodCollect.AdoptRoom(std::move(room)); }
 
     static constexpr const char* AnimParam_SpecialFood = "SpecialFood";
     // Food grows by a share of the player's growth, so it keeps its size on screen.
@@ -43,6 +47,7 @@ public:
     void CollectMe(Character* collector) override;
 
 protected:
+    void OnCopied(const Component& original) override;
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;

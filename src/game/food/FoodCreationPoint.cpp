@@ -9,6 +9,15 @@ void FoodCreationPoint::Describe(TypeBuilder<FoodCreationPoint>& type) {
     type.TakesNoSteps();
 }
 
+namespace {
+// The food a point holds and the next one, made there while the eaten one still shows its crumbs.
+constexpr int kFoodsHeldAtOnce = 2;
+}  // namespace
+
+void FoodCreationPoint::OnCreate() {
+    GetTransform().ReserveChildren(kFoodsHeldAtOnce);
+}
+
 Food* FoodCreationPoint::CurrentFood() const {
     return _food.Get();
 }

@@ -18,6 +18,9 @@ public:
     // A copy of the template on this point, keeping the template's orientation and size in the world.
     void CreateFood(const Food& foodTemplate);
 
+protected:
+    void OnCreate() override;
+
 private:
     void OnFoodCollect(Food* food);
     void SetCurrentFoodIsCollected();

@@ -10,10 +10,6 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 
-namespace {
-// Room for a busy level's food, so registering does not allocate in play.
-constexpr size_t ExpectedFoods = 256;
-}  // namespace
 
 void LevelFoodManager::Describe(TypeBuilder<LevelFoodManager>& type) {
     type.Field("AllFoodPrefabsList", &LevelFoodManager::AllFoodPrefabsList)

@@ -15,6 +15,9 @@ class LevelFoodManager final : public Component, public Singleton<LevelFoodManag
 public:
     static void Describe(TypeBuilder<LevelFoodManager>& type);
 
+    // Room for a busy level's food, made before play so that registering (and every food
+    // listening to the player's fat) allocates nothing.
+    static constexpr size_t ExpectedFoods = 256;
     // A ram never spills more pieces than this, whatever the templates weigh.
     static constexpr int MaxDroppedPieces = 15;
     // The throw: its strength grows with the push, plus a base that always lifts the piece.

@@ -23,6 +23,12 @@ public:
     }
     bool IsDead() const { return _isDead; }
     void SetValidTags(std::vector<std::string> tags) { _validTags = std::move(tags); }
+    // A kept copy reused takes its buffers' room back (see RebuildInPlace), not their entries.
+    std::vector<std::string> ReleaseBuffers() { return std::move(_validTags); }
+    void AdoptBuffers(std::vector<std::string> tags) {
+        tags.clear();
+        _validTags = std::move(tags);
+    }
 
 protected:
     void OnTriggerEnter(SceneObject& other) override;

@@ -63,6 +63,9 @@ void LabelLayout::GatherLabels() {
         _labels.push_back({indicator, rect->Size() * 0.5f, indicator->FollowedPoint().y,
                            owner && owner->IsPlayer(), EdgeOf(*indicator), order++});
     }
+    // A row can hold every label: room made when the labels first come, not while they move.
+    _row.reserve(_labels.size());
+    _rest.reserve(_labels.size());
 }
 
 // Edge labels first, then labels on screen from the farthest character to the nearest, then the

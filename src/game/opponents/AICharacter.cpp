@@ -48,8 +48,14 @@ Food* AICharacter::CurrentFood() const {
 
 // ---- steps ----------------------------------------------------------------------------------------
 
+namespace {
+// Room for the food of a busy level, made at creation so that choosing a target allocates nothing.
+constexpr size_t kFoodChoicesRoom = 256;
+}  // namespace
+
 void AICharacter::OnCreate() {
     Character::OnCreate();
+    _foodChoices.reserve(kFoodChoicesRoom);
     if (LevelController* level = LevelController::Instance())
         level->Event_ShowDownStart.Subscribe(this, &AICharacter::OnShowdownStart);
 }

@@ -23,8 +23,20 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Field("graph", &Animator::_graph);
 }
 
+namespace {
+// Parameters set without being declared are added on first use; this much room is made at
+// creation so that the first trigger of a ram or a sugar rush allocates nothing.
+constexpr size_t kParameterRoom = 8;
+}  // namespace
+
 void Animator::OnCreate() {
+    _params.reserve(kParameterRoom);
     AddDeclaredParameters();
+}
+
+// A copy makes its room as it is made, where a kept copy reused keeps it.
+void Animator::OnCopied(const Component& /*original*/) {
+    _params.reserve(kParameterRoom);
 }
 
 // ---- parameters ------------------------------------------------------------------------------------

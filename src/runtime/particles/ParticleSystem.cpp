@@ -74,8 +74,18 @@ namespace {
 constexpr int kReservedParticles = 1024;
 }  // namespace
 
-void ParticleSystem::OnCreate() {
+void ParticleSystem::ReserveParticles() {
     _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReservedParticles)));
+}
+
+// A copy sizes its buffer as it is made: one under an inactive object (crumbs shown when food is
+// eaten) is created only when shown, in the middle of play.
+void ParticleSystem::OnCopied(const Component& /*original*/) {
+    ReserveParticles();
+}
+
+void ParticleSystem::OnCreate() {
+    ReserveParticles();
     const ObjectHandle h = Handle();
     _random = seed != 0 ? static_cast<uint32_t>(seed) : (h.index * 2654435761u) ^ (h.generation * 40503u);
     if (_random == 0) _random = 0x9e3779b9u;

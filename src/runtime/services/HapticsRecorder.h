@@ -3,6 +3,7 @@
 // Receives every Haptics::Pulse of its host: keeps the kinds in order and hands each to the
 // plugged-in output, if any.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/Haptics.h"
@@ -12,6 +13,10 @@ class HapticsOutput;
 
 class HapticsRecorder final : public RuntimeSystem {
 public:
+    // Room for the pulses of several levels made up front, so that a pulse allocates nothing.
+    static constexpr size_t kRoom = 1024;
+    HapticsRecorder() { _pulses.reserve(kRoom); }
+
     void Pulse(HapticKind kind);
 
     const std::vector<HapticKind>& Pulses() const { return _pulses; }

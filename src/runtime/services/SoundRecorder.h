@@ -3,6 +3,7 @@
 // Receives every Audio::Play of its host: keeps the names in order (for tests and headless runs)
 // and hands each to the plugged-in output, if any.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ class SoundOutput;
 
 class SoundRecorder final : public RuntimeSystem {
 public:
+    // Room for the sounds of several levels made up front, so that playing allocates nothing.
+    static constexpr size_t kRoom = 1024;
+    SoundRecorder() { _played.reserve(kRoom); }
+
     void Play(std::string_view soundName);
 
     const std::vector<std::string>& Played() const { return _played; }

@@ -1,0 +1,102 @@
+// A level played by the bot allocates nothing, frame after frame, once an earlier level has shown
+// the process its busiest moments: eating, food spawning, spills on carriers, rams and deaths.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/bot/AutoplayBot.h"
+#include "game/characters/Character.h"
+#include "game/flow/LevelController.h"
+#include "game/food/DroppedFoodHolder.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "runtime/core/Host.h"
+#include "runtime/data/DataLoader.h"
+#include "runtime/data/LoadError.h"
+#include "support/AllocCounter.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr float FrameTime = 1.0f / 60.0f;
+// The first two seconds of a level still build it (its load, first frames, first food and labels).
+constexpr int SettlingFrames = 120;
+constexpr int MaxFrames = 60 * 60 * 5;
+constexpr int WarmUpLevels = 3;
+
+class LevelAllocations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostOptions options;
+        options.dataDirectory = dir.Path();
+        options.seed = 7;
+        host = std::make_unique<Host>(options);
+        DataLoader loader(BR_DATA_DIR);
+        std::vector<LoadError> errors;
+        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host->Scenes(), errors))
+            << ListErrors(errors);
+        Store::SetInt("CurrentLevelLogicalIndex", 1);  // past the tutorial: the level scene comes first
+        host->Scenes().LoadAdditive(0);
+    }
+    void Frame() {
+        bot.BeforeFrame(FrameTime);
+        host->Frame(FrameTime);
+        ++frames;
+    }
+    static bool Running() {
+        const LevelController* level = LevelController::Instance();
+        return level && level->State() == LevelController::LevelState::Running;
+    }
+    void PlayUntilRunning() {
+        while (!Running() && frames < MaxFrames) Frame();
+    }
+
+    TempDir dir;
+    std::unique_ptr<Host> host;
+    AutoplayBot bot{[](const InputOp& op) { op.Apply(); }};
+    int frames = 0;
+};
+
+TEST_F(LevelAllocations, ALevelAllocatesNothingAfterItsFirstSecondsOnceThreeWerePlayed) {
+    // Warm-up: three whole levels played by the bot to their results (the kept copies grow to the
+    // busiest moment seen so far, and later levels are busier).
+    const LevelController* previous = nullptr;
+    for (int level = 0; level < WarmUpLevels + 1; ++level) {
+        while ((!Running() || LevelController::Instance() == previous) && frames < MaxFrames) Frame();
+        ASSERT_TRUE(Running()) << "the bot did not reach level " << level + 1;
+        previous = LevelController::Instance();
+        if (level == WarmUpLevels) break;
+        while (Running() && LevelController::Instance() == previous && frames < MaxFrames) Frame();
+    }
+    for (int i = 0; i < SettlingFrames; ++i) Frame();
+    const LevelController* second = LevelController::Instance();
+    const size_t charactersAtStart = FindObjectsOfType<Character>().size();
+
+    uint64_t allocations = 0;
+    int measured = 0, framesWithCarriers = 0, framesMakingOrDestroying = 0;
+    std::vector<int> allocatingFrames;
+    while (Running() && LevelController::Instance() == second && frames < MaxFrames) {
+        const size_t objects = host->World().ObjectCount();
+        bot.BeforeFrame(FrameTime);  // the test's player, not the game: outside the count
+        const AllocScope scope;
+        host->Frame(FrameTime);
+        ++frames;
+        const uint64_t made = scope.Allocations();
+        if (!Running() || LevelController::Instance() != second) break;  // the result's frame is not play
+        allocations += made;
+        if (made != 0 && allocatingFrames.size() < 10) allocatingFrames.push_back(measured);
+        ++measured;
+        // Looked at outside the measured frame: the lookups build lists of their own.
+        framesMakingOrDestroying += host->World().ObjectCount() != objects ? 1 : 0;
+        framesWithCarriers += FindObjectsOfType<DroppedFoodHolder>().empty() ? 0 : 1;
+    }
+    EXPECT_EQ(allocations, 0u) << "first allocating frames: " << testing::PrintToString(allocatingFrames);
+    // The measured stretch was a level in full play.
+    EXPECT_GT(measured, 20 * 60) << measured;
+    EXPECT_GT(framesMakingOrDestroying, 100) << "food eaten, spawned and spilled";
+    EXPECT_GT(framesWithCarriers, 0) << "spills";
+    EXPECT_LT(FindObjectsOfType<Character>().size(), charactersAtStart) << "deaths";
+}
+
+}  // namespace
