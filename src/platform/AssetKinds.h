@@ -11,7 +11,7 @@
 // Kinds of named assets that data files may declare (data/assets/*.yaml). The runtime system (or
 // the game subsystem) that owns a kind registers its reader once, from its .cpp:
 //
-//   static const bool kMaterialKind = (AssetKinds::Register("Material", &ReadMaterial), true);
+//   static const bool MaterialKind = (AssetKinds::Register("Material", &ReadMaterial), true);
 //
 // The reader gets the whole entry (with its `kind` and `name`) and answers the asset, or null
 // after reporting what is wrong through the context. The loader then files the asset with

@@ -1,0 +1,12 @@
+# The C++ files the style checks read: ours in src/, tests/, bench/ and fuzz/, relative to root.
+function(br_style_files root out)
+  set(globs "")
+  foreach(folder src tests bench fuzz)
+    foreach(ext h hpp cpp cc inl)
+      list(APPEND globs ${root}/${folder}/*.${ext})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${globs})
+  list(SORT files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
