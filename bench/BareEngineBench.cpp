@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kStatic = 1;
-constexpr int kMoving = 2;
+constexpr int Static = 1;
+constexpr int Moving = 2;
 
 struct BareArena {
     btDefaultCollisionConfiguration configuration;
@@ -45,7 +45,7 @@ struct BareArena {
                       {static_cast<float>(i % 20) * 1.9f - 18, 0.35f, static_cast<float>(i / 20) * 3.8f - 17},
                       true);
         for (int i = 0; i < 20; ++i) {
-            const float angle = static_cast<float>(i) * 2 * kPi / 20;
+            const float angle = static_cast<float>(i) * 2 * Pi / 20;
             AddCharacter({8 * std::cos(angle), 1, 8 * std::sin(angle)});
         }
     }
@@ -61,7 +61,7 @@ struct BareArena {
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                   (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        world.addCollisionObject(object.get(), kStatic, kMoving);
+        world.addCollisionObject(object.get(), Static, Moving);
         object->forceActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(object));
     }
@@ -77,7 +77,7 @@ struct BareArena {
         // Turning about one axis only: the gyroscopic term is zero work wasted.
         body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         body->forceActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body.get(), kMoving, kStatic | kMoving);
+        world.addRigidBody(body.get(), Moving, Static | Moving);
         characters.push_back(std::move(body));
     }
 

@@ -29,16 +29,18 @@ namespace {
 std::string BusyArena() {
     std::string objects = FoodArenaTest::CharacterEntry("Player", "PlayerCharacter", {0, 0, -6});
     for (int i = 0; i < 10; ++i) {
-        const float angle = static_cast<float>(i) * 2 * kPi / 10;
-        objects += FoodArenaTest::CharacterEntry("Opp" + std::to_string(i), "Character",
-                                                 {10 * std::cos(angle), 0, 10 * std::sin(angle)},
-                                                 "        _initialFat: " + std::to_string(200 + 20 * i) + "\n");
+        const float angle = static_cast<float>(i) * 2 * Pi / 10;
+        objects += FoodArenaTest::CharacterEntry(
+            "Opp" + std::to_string(i), "Character", {10 * std::cos(angle), 0, 10 * std::sin(angle)},
+            "        _initialFat: " + std::to_string(200 + 20 * i) + "\n");
     }
     for (int a = 0; a < 3; ++a) {
         std::vector<Vec3> points;
-        for (int p = 0; p < 20; ++p) points.push_back({-15 + static_cast<float>(p % 5) * 7.5f, 0, -12 + static_cast<float>(p / 5) * 8});
-        objects += FoodArenaTest::FightAreaEntry("Area" + std::to_string(a), {static_cast<float>(a - 1) * 36, 0, 0},
-                                                 {36, 1, 36}, points);
+        for (int p = 0; p < 20; ++p)
+            points.push_back(
+                {-15 + static_cast<float>(p % 5) * 7.5f, 0, -12 + static_cast<float>(p / 5) * 8});
+        objects += FoodArenaTest::FightAreaEntry("Area" + std::to_string(a),
+                                                 {static_cast<float>(a - 1) * 36, 0, 0}, {36, 1, 36}, points);
     }
     return FoodArenaTest::LevelYaml(objects, "Apple,Pear,Melon");
 }
@@ -54,9 +56,11 @@ struct BusyLevel {
     BusyLevel() {
         std::vector<LoadError> errors;
         bool ok = true;
-        for (const auto& [name, fat, special] : {std::tuple{"Apple", 1.0f, false}, std::tuple{"Pear", 2.0f, false},
-                                                 std::tuple{"Melon", 3.0f, false}, std::tuple{"Cake", 1.0f, true}})
-            ok = ok && loader.LoadTemplateFromText(FoodArenaTest::FoodTemplateYaml(name, fat, special), "food.yaml", errors);
+        for (const auto& [name, fat, special] :
+             {std::tuple{"Apple", 1.0f, false}, std::tuple{"Pear", 2.0f, false},
+              std::tuple{"Melon", 3.0f, false}, std::tuple{"Cake", 1.0f, true}})
+            ok = ok && loader.LoadTemplateFromText(FoodArenaTest::FoodTemplateYaml(name, fat, special),
+                                                   "food.yaml", errors);
         ok = ok && loader.LoadTemplateFromText(FoodArenaTest::CarrierTemplateYaml(), "carrier.yaml", errors);
         host.World().BeginBatch();
         ok = ok && loader.BuildSceneFromText(BusyArena(), "busy.yaml", *host.World().DefaultScene(), errors);
@@ -67,13 +71,15 @@ struct BusyLevel {
         }
         host.Frame(host.PhysicsStep());
         PlayerCharacter::Instance()->Event_Move.Raise();  // the level starts
-        for (Character* c : FindObjectsOfType<Character>()) bodies.emplace_back(c->GetSceneObject().GetComponent<Rigidbody>());
+        for (Character* c : FindObjectsOfType<Character>())
+            bodies.emplace_back(c->GetSceneObject().GetComponent<Rigidbody>());
         steered.reserve(bodies.size());
         for (int i = 0; i < 300; ++i) Frame();  // warm: first rams, spills, food eaten and replaced
     }
     // A spill every 2 s keeps carriers in the air.
     void Frame() {
-        if (step % 100 == 0) LevelFoodManager::Instance()->CreateDroppedFoodsForDamage({0, 1, 0}, {200, 0, 80}, 12, false);
+        if (step % 100 == 0)
+            LevelFoodManager::Instance()->CreateDroppedFoodsForDamage({0, 1, 0}, {200, 0, 80}, 12, false);
         steered.clear();
         for (const Ref<Rigidbody>& body : bodies)
             if (Rigidbody* b = body.Get()) steered.push_back(b);
@@ -84,7 +90,8 @@ struct BusyLevel {
 
 int EatenFood() {
     int eaten = 0;
-    for (const Ref<Food>& food : LevelFoodManager::Instance()->CurrentFoods()) eaten += food->IsCollected() ? 1 : 0;
+    for (const Ref<Food>& food : LevelFoodManager::Instance()->CurrentFoods())
+        eaten += food->IsCollected() ? 1 : 0;
     return eaten;
 }
 
@@ -108,7 +115,8 @@ void BM_BusyArena_Frame(benchmark::State& state) {
             ++quietFrames;
         }
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(all), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(all), benchmark::Counter::kAvgIterations);
     state.counters["quiet_allocs"] = static_cast<double>(quiet);
     state.counters["quiet_frames"] = static_cast<double>(quietFrames);
     state.counters["carriers"] = static_cast<double>(FindObjectsOfType<DroppedFoodHolder>().size());

@@ -62,9 +62,8 @@ std::string CharacterEntry(int i, bool player) {
         ThinnerButInSugarRushDamageFatDifCoef: 0
         PushMinDamage: 0
 %s)",
-                  i, player ? "Player" : "Opponent", at.x, at.z,
-                  player ? "PlayerCharacter" : "Character", 10 + i,
-                  player ? "        _joystick: Joystick\n" : "");
+                  i, player ? "Player" : "Opponent", at.x, at.z, player ? "PlayerCharacter" : "Character",
+                  10 + i, player ? "        _joystick: Joystick\n" : "");
     return text;
 }
 

@@ -2,14 +2,12 @@
 // second plays, the cost of one steady frame of that level, and the physics alone of the same
 // bodies in the same state.
 #include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/bot/AutoplayBot.h"
 #include "game/flow/LevelController.h"
@@ -118,7 +116,8 @@ public:
         const btCollisionObjectArray& objects = source.getCollisionObjectArray();
         std::vector<std::pair<const btCollisionObject*, btRigidBody*>> bodies;
         for (int i = 0; i < objects.size(); ++i)
-            if (const btRigidBody* body = btRigidBody::upcast(objects[i]); body && !body->isStaticOrKinematicObject())
+            if (const btRigidBody* body = btRigidBody::upcast(objects[i]);
+                body && !body->isStaticOrKinematicObject())
                 bodies.emplace_back(body, AddBody(*body, layers, step));
         for (int i = 0; i < objects.size(); ++i) {
             const btCollisionObject& o = *objects[i];
@@ -128,7 +127,8 @@ public:
             if (o.isKinematicObject())
                 for (const auto& [original, body] : bodies)
                     if (ColliderProxy::BodyOf(o) == ColliderProxy::BodyOf(*original))
-                        followers.push_back({copy, body, original->getWorldTransform().inverse() * o.getWorldTransform()});
+                        followers.push_back(
+                            {copy, body, original->getWorldTransform().inverse() * o.getWorldTransform()});
         }
     }
 
@@ -138,7 +138,8 @@ public:
     }
 
     [[gnu::noinline]] int Step(float dt) {
-        for (const Follower& f : followers) f.object->setWorldTransform(f.body->getWorldTransform() * f.offset);
+        for (const Follower& f : followers)
+            f.object->setWorldTransform(f.body->getWorldTransform() * f.offset);
         world.stepSimulation(dt, 0, dt);
         int touching = 0;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -177,9 +178,10 @@ private:
     btRigidBody* AddBody(const btRigidBody& b, const LayerTable& layers, float step) {
         const float mass = 1.0f / b.getInvMass();
         const btVector3& inv = b.getInvInertiaDiagLocal();
-        const btVector3 inertia(inv.x() ? 1 / inv.x() : 0, inv.y() ? 1 / inv.y() : 0, inv.z() ? 1 / inv.z() : 0);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(b.getCollisionShape()),
-                                                      inertia);
+        const btVector3 inertia(inv.x() ? 1 / inv.x() : 0, inv.y() ? 1 / inv.y() : 0,
+                                inv.z() ? 1 / inv.z() : 0);
+        btRigidBody::btRigidBodyConstructionInfo info(
+            mass, nullptr, const_cast<btCollisionShape*>(b.getCollisionShape()), inertia);
         info.m_startWorldTransform = b.getWorldTransform();
         // v / (1 + drag x step) every step, as the engine's damping: (1 - d)^step = 1 / (1 + drag x step).
         const Rigidbody& owner = static_cast<const BodyProxy*>(b.getUserPointer())->Owner();

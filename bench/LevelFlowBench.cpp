@@ -9,9 +9,9 @@
 #include "game/flow/LevelController.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/input/InputFeed.h"
+#include "runtime/log/LogCapture.h"
 #include "support/AllocCounter.h"
 #include "support/LevelSceneTexts.h"
 

@@ -29,7 +29,7 @@ std::string V(float x, float y, float z) {
     return text;
 }
 
-constexpr const char* kApple = R"(template: BenchApple
+constexpr const char* Apple = R"(template: BenchApple
 object:
   tag: Food
   components:
@@ -40,7 +40,7 @@ object:
     - name: Look
 )";
 
-constexpr const char* kCarrier = R"(template: BenchCarrier
+constexpr const char* Carrier = R"(template: BenchCarrier
 object:
   components:
     - {type: Rigidbody, mass: 1}
@@ -129,7 +129,7 @@ objects:
              ", components: [{type: FoodCreationPoint}]}\n";
     y += CharacterEntry("Player", true, 0, 0);
     for (int i = 0; i < OpponentCount; ++i) {
-        const float a = static_cast<float>(i) * 2 * kPi / OpponentCount;
+        const float a = static_cast<float>(i) * 2 * Pi / OpponentCount;
         y += CharacterEntry("Opponent" + std::to_string(i), false, 14 * std::cos(a), 14 * std::sin(a));
     }
     return y;
@@ -145,8 +145,8 @@ struct OpponentsLevel {
         static DataLoader loader(BR_DATA_DIR);
         std::vector<LoadError> errors;
         loader.LoadAssetsAndTemplates(errors);
-        loader.LoadTemplateFromText(kApple, "bench-apple.yaml", errors);
-        loader.LoadTemplateFromText(kCarrier, "bench-carrier.yaml", errors);
+        loader.LoadTemplateFromText(Apple, "bench-apple.yaml", errors);
+        loader.LoadTemplateFromText(Carrier, "bench-carrier.yaml", errors);
         const std::string scene = LevelScene();
         host->Scenes().Register(5, "BenchLevel", [scene](Scene& into) {
             std::vector<LoadError> buildErrors;

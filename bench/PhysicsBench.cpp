@@ -38,7 +38,7 @@ std::vector<Rigidbody*> BuildArena() {
     }
     std::vector<Rigidbody*> characters;
     for (int i = 0; i < 20; ++i) {
-        const float angle = static_cast<float>(i) * 2 * kPi / 20;
+        const float angle = static_cast<float>(i) * 2 * Pi / 20;
         SceneObject* c = SceneObject::Create("Character");
         c->GetTransform().SetPosition({8 * std::cos(angle), 1, 8 * std::sin(angle)});
         auto* body = c->AddComponent<Rigidbody>();

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kLevelScene = 2;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr int LevelScene = 2;
+constexpr float FrameTime = 1.0f / 60.0f;
 
 // The virtual display holds the asked window: 1280x720, or BR_BENCH_W x BR_BENCH_H.
 std::string DisplaySize() {
@@ -55,8 +55,8 @@ struct WindowedLevel {
             // Progress past the tutorial: the game manager goes straight to the level, as in play.
             Store::SetInt("CurrentLevelLogicalIndex", 1);
             host.Scenes().LoadAdditive(0);
-            host.Frame(kFrame);
-            if (!host.Scenes().Loaded(kLevelScene)) host.Scenes().LoadAdditive(kLevelScene);
+            host.Frame(FrameTime);
+            if (!host.Scenes().Loaded(LevelScene)) host.Scenes().LoadAdditive(LevelScene);
         }
         WindowOptions options;
         options.sound = false;
@@ -79,7 +79,7 @@ void RunFrames(benchmark::State& state, bool loadLevel, Step step) {
         state.SkipWithError("no virtual display or window");
         return;
     }
-    for (int i = 0; i < 30; ++i) level.window->Frame(kFrame);  // warm up: shaders, atlas, first steps
+    for (int i = 0; i < 30; ++i) level.window->Frame(FrameTime);  // warm up: shaders, atlas, first steps
     // BR_BENCH_SHOT=FILE keeps the measured picture, to compare what a change to drawing shows.
     if (const char* shot = std::getenv("BR_BENCH_SHOT")) level.window->SaveScreenshot(shot);
     for (auto _ : state) step(*level.window);
@@ -103,7 +103,7 @@ void BM_WindowLevelDrawOnly(benchmark::State& state) {
 BENCHMARK(BM_WindowLevelDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowLevelFrame(benchmark::State& state) {
-    RunFrames(state, true, [](GameWindow& w) { w.Frame(kFrame); });
+    RunFrames(state, true, [](GameWindow& w) { w.Frame(FrameTime); });
 }
 BENCHMARK(BM_WindowLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

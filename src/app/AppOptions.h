@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-inline constexpr std::string_view kAppVersion = "0.1.0";
+inline constexpr std::string_view AppVersion = "0.1.0";
 
 // What the command line asked for. Each field is set by one row of the option table
 // (CommandLine.cpp); a new option adds a field here and a row there.

@@ -12,7 +12,7 @@ using Value = CommandLine::Value;
 using Kind = CommandLine::ValueKind;
 
 // clang-format off
-constexpr Option kOptions[] = {
+constexpr Option OptionTable[] = {
     {"--help", "-h", Kind::None, "", "print this help and exit",
      [](AppOptions& o, const Value&) { o.help = true; return std::string(); }},
     {"--version", "", Kind::None, "", "print the version and exit",
@@ -55,7 +55,7 @@ constexpr Option kOptions[] = {
 // clang-format on
 
 const Option* Find(std::string_view name) {
-    for (const Option& option : kOptions)
+    for (const Option& option : OptionTable)
         if (option.name == name || (!option.shortName.empty() && option.shortName == name)) return &option;
     return nullptr;
 }
@@ -77,15 +77,14 @@ std::string ReadWhole(std::string_view text, uint64_t max, uint64_t& out) {
 std::string ReadSize(std::string_view text, Value& value) {
     const size_t x = text.find('x');
     const std::string wrong = "expected a size WxH with sides from " +
-                              std::to_string(CommandLine::kMinWindowSide) + " to " +
-                              std::to_string(CommandLine::kMaxWindowSide) + ", got " + Quote(text);
+                              std::to_string(CommandLine::MinWindowSide) + " to " +
+                              std::to_string(CommandLine::MaxWindowSide) + ", got " + Quote(text);
     if (x == std::string_view::npos) return wrong;
-    const uint64_t max = CommandLine::kMaxWindowSide;
+    const uint64_t max = CommandLine::MaxWindowSide;
     if (!ReadWhole(text.substr(0, x), max, value.number).empty() ||
         !ReadWhole(text.substr(x + 1), max, value.second).empty())
         return wrong;
-    if (value.number < CommandLine::kMinWindowSide || value.second < CommandLine::kMinWindowSide)
-        return wrong;
+    if (value.number < CommandLine::MinWindowSide || value.second < CommandLine::MinWindowSide) return wrong;
     return {};
 }
 
@@ -120,13 +119,14 @@ std::string Conflicts(const AppOptions& o) {
     std::error_code error;
     if (o.noSave && !o.userData.empty() && std::filesystem::exists(o.userData, error) &&
         !std::filesystem::is_directory(o.userData, error))
-        return "--data-dir " + Quote(o.userData.string()) + " is not a folder (with --no-save nothing is kept there)";
+        return "--data-dir " + Quote(o.userData.string()) +
+               " is not a folder (with --no-save nothing is kept there)";
     return {};
 }
 }  // namespace
 
 std::span<const Option> CommandLine::Options() {
-    return kOptions;
+    return OptionTable;
 }
 
 CommandLine::Result CommandLine::Parse(std::span<const char* const> args, AppOptions& options) {
@@ -160,7 +160,7 @@ CommandLine::Result CommandLine::Parse(std::span<const char* const> args, AppOpt
 std::string CommandLine::Usage() {
     std::vector<std::string> heads;
     size_t width = 0;
-    for (const Option& option : kOptions) {
+    for (const Option& option : OptionTable) {
         std::string head = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
         head += option.name;
         if (option.kind != Kind::None) head += " " + std::string(option.valueName);
@@ -172,6 +172,6 @@ std::string CommandLine::Usage() {
         "Plays Belly Rumble: in a window where there is a display, headless otherwise.\n\noptions:\n";
     for (size_t i = 0; i < heads.size(); ++i)
         text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
-                std::string(kOptions[i].help) + "\n";
+                std::string(OptionTable[i].help) + "\n";
     return text;
 }

@@ -46,8 +46,8 @@ public:
     static std::string Usage();
     static std::span<const Option> Options();
 
-    static constexpr int kExitUsage = 2;  // the usual exit code for a bad command line
+    static constexpr int ExitUsage = 2;  // the usual exit code for a bad command line
     // A window's side, in pixels: small enough still to show the game, within what GL can draw.
-    static constexpr uint64_t kMinWindowSide = 240;
-    static constexpr uint64_t kMaxWindowSide = 16384;
+    static constexpr uint64_t MinWindowSide = 240;
+    static constexpr uint64_t MaxWindowSide = 16384;
 };

@@ -6,8 +6,8 @@
 #include "game/input/JoystickRaycastChecker.h"
 
 namespace {
-constexpr int kRings = 8;  // the search walks out from the centre in this many rings
-constexpr int kPointsPerRing = 16;
+constexpr int Rings = 8;  // the search walks out from the centre in this many rings
+constexpr int PointsPerRing = 16;
 }  // namespace
 
 bool FingerSpot::IsFree(Vec2 screenPoint) {
@@ -26,11 +26,11 @@ bool FingerSpot::Find(int width, int height, float reach, Vec2& out) {
     // Keep the lean inside the screen where the screen is big enough for it.
     const float marginX = std::min(reach, centre.x * 0.8f), marginY = std::min(reach, centre.y * 0.8f);
     const Vec2 span{centre.x - marginX, centre.y - marginY};
-    for (int ring = 1; ring <= kRings; ++ring) {
-        const float r = static_cast<float>(ring) / kRings;
-        for (int k = 0; k < kPointsPerRing; ++k) {
+    for (int ring = 1; ring <= Rings; ++ring) {
+        const float r = static_cast<float>(ring) / Rings;
+        for (int k = 0; k < PointsPerRing; ++k) {
             // Straight down first: the lower middle of the screen is where a thumb rests.
-            const float a = -kPi * 0.5f + static_cast<float>(k) * 2.0f * kPi / kPointsPerRing;
+            const float a = -Pi * 0.5f + static_cast<float>(k) * 2.0f * Pi / PointsPerRing;
             const Vec2 p{centre.x + std::cos(a) * span.x * r, centre.y + std::sin(a) * span.y * r};
             if (IsFree(p)) {
                 out = p;

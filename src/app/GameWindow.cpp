@@ -10,9 +10,9 @@
 #include "app/render/FrameRenderer.h"
 #include "app/render/Gl.h"
 #include "runtime/core/Host.h"
-#include "runtime/store/SqliteStore.h"
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundRecorder.h"
+#include "runtime/store/SqliteStore.h"
 
 namespace {
 
@@ -182,7 +182,9 @@ void GameWindow::ToPixels(SDL_Event& event) const {
     int wide = _width, high = _height;
     SDL_GetWindowSize(_window, &wide, &high);
     if (wide <= 0 || high <= 0 || (wide == pixelsWide && high == pixelsHigh)) return;
-    const auto scale = [](Sint32& v, int pixels, int units) { v = static_cast<Sint32>(static_cast<long long>(v) * pixels / units); };
+    const auto scale = [](Sint32& v, int pixels, int units) {
+        v = static_cast<Sint32>(static_cast<long long>(v) * pixels / units);
+    };
     if (event.type == SDL_MOUSEMOTION) {
         scale(event.motion.x, pixelsWide, wide);
         scale(event.motion.y, pixelsHigh, high);

@@ -5,5 +5,6 @@
 std::optional<std::string> SaveNotice::Take(const SqliteStore* store) {
     if (_told || !store || store->FailedCommits() == 0) return std::nullopt;
     _told = true;
-    return "Progress could not be saved (" + store->LastWriteProblem() + ").\nIt is kept and saved at the next chance.";
+    return "Progress could not be saved (" + store->LastWriteProblem() +
+           ").\nIt is kept and saved at the next chance.";
 }

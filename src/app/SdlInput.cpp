@@ -7,9 +7,9 @@
 namespace {
 // The finger that the mouse and the virtual finger are; the tap of the shown button has its own,
 // and real touches keep their own ids above both.
-constexpr int kPointerFinger = 0;
-constexpr int kTapFinger = 1;
-constexpr int kFirstRealFinger = 2;
+constexpr int PointerFinger = 0;
+constexpr int TapFinger = 1;
+constexpr int FirstRealFinger = 2;
 }  // namespace
 
 SdlInput::SdlInput(int width, int height, Sink sink)
@@ -60,19 +60,19 @@ void SdlInput::Handle(const SDL_Event& event) {
                        : ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             if (event.type == SDL_MOUSEBUTTONDOWN && _stick == Stick::Up) {
                 _mouseDown = true;
-                Feed(InputOp::Down(kPointerFinger, at));
+                Feed(InputOp::Down(PointerFinger, at));
             } else if (event.type == SDL_MOUSEBUTTONUP && _mouseDown) {
                 _mouseDown = false;
-                Feed(InputOp::Up(kPointerFinger, at));
+                Feed(InputOp::Up(PointerFinger, at));
             } else if (event.type == SDL_MOUSEMOTION && _mouseDown) {
-                Feed(InputOp::Move(kPointerFinger, at));
+                Feed(InputOp::Move(PointerFinger, at));
             }
             break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const int finger = kFirstRealFinger + static_cast<int>(event.tfinger.fingerId);
+            const int finger = FirstRealFinger + static_cast<int>(event.tfinger.fingerId);
             const Vec2 at = ToScreen(event.tfinger.x * static_cast<float>(_width),
                                      event.tfinger.y * static_cast<float>(_height));
             if (event.type == SDL_FINGERDOWN) Feed(InputOp::Down(finger, at));
@@ -137,13 +137,13 @@ Vec2 SdlInput::StickDirection() const {
     Vec2 keys{(_keyRight ? 1.0f : 0.0f) - (_keyLeft ? 1.0f : 0.0f),
               (_keyUp ? 1.0f : 0.0f) - (_keyDown ? 1.0f : 0.0f)};
     if (keys.SqrLength() > 0.0f) return keys.Normalized();
-    if (_gamepad.Length() < kGamepadDeadZone) return {};
+    if (_gamepad.Length() < GamepadDeadZone) return {};
     return _gamepad.Length() > 1.0f ? _gamepad.Normalized() : _gamepad;
 }
 
 void SdlInput::Tap(Vec2 at) {
     if (_tapDown) return;
-    Feed(InputOp::Down(kTapFinger, at));
+    Feed(InputOp::Down(TapFinger, at));
     _tapDown = true;
     _tapAt = at;
 }
@@ -151,7 +151,7 @@ void SdlInput::Tap(Vec2 at) {
 void SdlInput::LeanTo(Vec2 direction, uint64_t physicsSteps) {
     _lean = direction;
     _stickPlacedAt = physicsSteps;
-    Feed(InputOp::Move(kPointerFinger, _stickOrigin + direction * kStickReach));
+    Feed(InputOp::Move(PointerFinger, _stickOrigin + direction * StickReach));
 }
 
 // The joystick reads the finger on physics steps only, and takes the first point a step sees as
@@ -160,7 +160,7 @@ void SdlInput::LeanTo(Vec2 direction, uint64_t physicsSteps) {
 // however short, steers. While no free spot exists the finger waits.
 void SdlInput::BeginFrame(uint64_t physicsSteps) {
     if (_tapDown) {
-        Feed(InputOp::Up(kTapFinger, _tapAt));
+        Feed(InputOp::Up(TapFinger, _tapAt));
         _tapDown = false;
     }
     if (_mouseDown) return;
@@ -169,8 +169,8 @@ void SdlInput::BeginFrame(uint64_t physicsSteps) {
     const bool seen = physicsSteps > _stickPlacedAt;
     switch (_stick) {
         case Stick::Up:
-            if (!held || !_spotFinder(_width, _height, kStickReach, _stickOrigin)) return;
-            Feed(InputOp::Down(kPointerFinger, _stickOrigin));
+            if (!held || !_spotFinder(_width, _height, StickReach, _stickOrigin)) return;
+            Feed(InputOp::Down(PointerFinger, _stickOrigin));
             _stick = Stick::Pressed;
             _lean = direction;
             _stickPlacedAt = physicsSteps;
@@ -187,7 +187,7 @@ void SdlInput::BeginFrame(uint64_t physicsSteps) {
                 return;
             }
             if (!seen) return;
-            Feed(InputOp::Up(kPointerFinger, _stickOrigin + _lean * kStickReach));
+            Feed(InputOp::Up(PointerFinger, _stickOrigin + _lean * StickReach));
             _stick = Stick::Up;
             return;
     }

@@ -40,8 +40,8 @@ public:
 
     // How far the virtual finger leans out, in pixels: past any joystick radius, so a held key is
     // a full push.
-    static constexpr float kStickReach = 120.0f;
-    static constexpr float kGamepadDeadZone = 0.2f;
+    static constexpr float StickReach = 120.0f;
+    static constexpr float GamepadDeadZone = 0.2f;
 
 private:
     enum class Stick { Up, Pressed, Leaning };

@@ -12,12 +12,12 @@
 #include "app/GameWindow.h"
 #include "app/headless/PlaySession.h"
 #include "runtime/core/Host.h"
-#include "runtime/store/SqliteStore.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/store/SqliteStore.h"
 
 namespace {
 
-constexpr int kExitFailure = 1;
+constexpr int ExitFailure = 1;
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -32,7 +32,7 @@ int RefuseUnkeptProgress(const std::filesystem::path& where, const std::string& 
                  "belly-rumble: cannot keep progress in %s (%s); choose another folder with --data-dir, "
                  "or play without saving with --no-save\n",
                  where.c_str(), problem.c_str());
-    return kExitFailure;
+    return ExitFailure;
 }
 
 bool CheckDataDirectory(const std::filesystem::path& chosen, bool noSave) {
@@ -50,15 +50,15 @@ bool CheckDataDirectory(const std::filesystem::path& chosen, bool noSave) {
 int ReportFailedScenes(const DataLoader& loader) {
     for (const std::string& scene : loader.FailedScenes())
         std::fprintf(stderr, "belly-rumble: scene '%s' could not be built (see above)\n", scene.c_str());
-    return kExitFailure;
+    return ExitFailure;
 }
 
 int Play(const AppOptions& app) {
     PlaySession session(app);
     HostOptions options;
-    if (!session.Prepare(options)) return kExitFailure;
+    if (!session.Prepare(options)) return ExitFailure;
     options.saveProgress = !app.noSave;
-    if (!CheckDataDirectory(options.dataDirectory, app.noSave)) return kExitFailure;
+    if (!CheckDataDirectory(options.dataDirectory, app.noSave)) return ExitFailure;
     Host host(options);
     if (const SqliteStore* store = host.ProgressStore(); !app.noSave && store && !store->IsWritable())
         return RefuseUnkeptProgress(store->FilePath(), store->Problem());
@@ -69,14 +69,14 @@ int Play(const AppOptions& app) {
     if (!loaded) {
         std::fprintf(stderr, "belly-rumble: the game data in %s has problems (see above)\n",
                      app.gameData.c_str());
-        return kExitFailure;
+        return ExitFailure;
     }
     if (!host.Scenes().Has(0)) {
         std::fprintf(stderr,
                      "belly-rumble: the game data in %s has no scene with index 0, the main scene the game "
                      "starts in\n",
                      app.gameData.c_str());
-        return kExitFailure;
+        return ExitFailure;
     }
     // A scene that does not build leaves the game without its objects: the run ends there.
     const auto failed = [&loader] { return !loader.FailedScenes().empty(); };
@@ -91,24 +91,24 @@ int Play(const AppOptions& app) {
         window.height = app.windowHeight;
         const WindowRun result = RunInWindow(host, run, window, app.screenshot);
         if (failed()) return ReportFailedScenes(loader);
-        if (result == WindowRun::ScreenshotFailed) return kExitFailure;
+        if (result == WindowRun::ScreenshotFailed) return ExitFailure;
         if (result == WindowRun::Closed) {
             run.Report();
             std::printf("belly-rumble: window closed after %llu frames\n",
                         static_cast<unsigned long long>(host.FrameCount()));
-            return session.Finish() && !run.Stuck() ? 0 : kExitFailure;
+            return session.Finish() && !run.Stuck() ? 0 : ExitFailure;
         }
         std::fprintf(stderr, "belly-rumble: playing headless\n");
     }
     if (!app.screenshot.empty()) {
         std::fprintf(stderr, "belly-rumble: --screenshot needs a window (a display, without --headless)\n");
-        return kExitFailure;
+        return ExitFailure;
     }
     GameRun run(host, session.Settings(false, failed));
     const bool ok = run.RunHeadless();
     if (failed()) return ReportFailedScenes(loader);
     std::printf("belly-rumble: ran %llu frames headless\n", static_cast<unsigned long long>(run.FramesRun()));
-    return ok && session.Finish() ? 0 : kExitFailure;
+    return ok && session.Finish() ? 0 : ExitFailure;
 }
 
 }  // namespace
@@ -124,14 +124,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "belly-rumble: %s\nusage: belly-rumble [options]; 'belly-rumble --help' lists them\n",
                      parsed.error.c_str());
-        return CommandLine::kExitUsage;
+        return CommandLine::ExitUsage;
     }
     if (app.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
     if (app.version) {
-        std::printf("belly-rumble %.*s\n", static_cast<int>(kAppVersion.size()), kAppVersion.data());
+        std::printf("belly-rumble %.*s\n", static_cast<int>(AppVersion.size()), AppVersion.data());
         return 0;
     }
     if (app.listComponents) {

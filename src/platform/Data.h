@@ -52,7 +52,8 @@ struct DataNode {
     static std::string Excerpt(std::string_view text, size_t max = 60) {
         if (text.size() <= max) return std::string(text);
         size_t cut = max;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;  // not inside a character
         return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
     }
 

@@ -157,7 +157,7 @@ private:
         alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
         std::shared_ptr<std::function<void(Args...)>> callable;
         uint64_t id = 0;
-        uint64_t added = 0;       // clock stamp of the subscription
+        uint64_t added = 0;        // clock stamp of the subscription
         uint64_t removed = Never;  // clock stamp of the unsubscription during a walk
     };
     // One raise in progress; nested raises chain outwards.
@@ -180,7 +180,9 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
-    void WalkOn(Walk& walk) const { _walks = &walk; }
+    void WalkOn(Walk& walk) const {
+        _walks = &walk;
+    }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -191,15 +193,21 @@ private:
         std::memcpy(&method, entry.method, sizeof(method));
         (static_cast<T*>(entry.target)->*method)(args...);
     }
-    static void CallCallable(const Entry& entry, Args... args) { (*entry.callable)(args...); }
+    static void CallCallable(const Entry& entry, Args... args) {
+        (*entry.callable)(args...);
+    }
 
     static uint64_t NextId() {
         static uint64_t next = 0;
         return ++next;
     }
 
-    Entry& At(size_t i) { return i < InlineEntries ? _inline[i] : _spilled[i - InlineEntries]; }
-    const Entry& At(size_t i) const { return i < InlineEntries ? _inline[i] : _spilled[i - InlineEntries]; }
+    Entry& At(size_t i) {
+        return i < InlineEntries ? _inline[i] : _spilled[i - InlineEntries];
+    }
+    const Entry& At(size_t i) const {
+        return i < InlineEntries ? _inline[i] : _spilled[i - InlineEntries];
+    }
 
     void Append(Entry entry) {
         entry.added = ++_clock;
@@ -240,7 +248,8 @@ private:
         size_t kept = 0;
         for (size_t i = 0; i < _count; ++i) {
             Entry& e = const_cast<Event*>(this)->At(i);
-            const bool gone = e.removed != Never || (dropDead && !e.owner.IsNull() && !Object::Resolve(e.owner));
+            const bool gone =
+                e.removed != Never || (dropDead && !e.owner.IsNull() && !Object::Resolve(e.owner));
             if (gone) continue;
             if (kept != i) const_cast<Event*>(this)->At(kept) = std::move(e);
             ++kept;

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <type_traits>
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kDeg2Rad = kPi / 180.0f;
-constexpr float kRad2Deg = 180.0f / kPi;
+constexpr float Pi = 3.14159265358979323846f;
+constexpr float Deg2Rad = Pi / 180.0f;
+constexpr float Rad2Deg = 180.0f / Pi;
 
 namespace MathInternal {
 // One "near zero" for every vector rule, so a direction that normalises to zero is also
 // one that look rotation, angles and equality treat as nothing.
-constexpr float kNearZeroSqr = 1e-10f;
+constexpr float NearZeroSqr = 1e-10f;
 
 // Euler angles are reported in [0, 360); fmod alone can hand back 360 after rounding.
 inline float WrapDegrees(float deg) {
@@ -76,10 +76,10 @@ inline float RoundHalfEven(float v) {
 // The whole part of v, held at the ends of the int range (NaN gives 0): a number that data set or
 // play grew never overflows the conversion.
 inline int TruncToInt(float v) {
-    constexpr float kBeyondInt = 2147483648.0f;  // 2^31, the first float above the largest int
+    constexpr float BeyondInt = 2147483648.0f;  // 2^31, the first float above the largest int
     if (!(v == v)) return 0;
-    if (v >= kBeyondInt) return 2147483647;
-    if (v <= -kBeyondInt) return -2147483647 - 1;
+    if (v >= BeyondInt) return 2147483647;
+    if (v <= -BeyondInt) return -2147483647 - 1;
     return static_cast<int>(v);
 }
 
@@ -176,7 +176,7 @@ constexpr Vec2 operator/(Vec2 v, float s) {
     return {v.x / s, v.y / s};
 }
 constexpr bool operator==(Vec2 a, Vec2 b) {
-    return (a - b).SqrLength() < MathInternal::kNearZeroSqr;
+    return (a - b).SqrLength() < MathInternal::NearZeroSqr;
 }
 constexpr bool operator!=(Vec2 a, Vec2 b) {
     return !(a == b);
@@ -184,7 +184,7 @@ constexpr bool operator!=(Vec2 a, Vec2 b) {
 
 inline Vec2 Vec2::Normalized() const {
     const float sqr = SqrLength();
-    return sqr < MathInternal::kNearZeroSqr ? Zero() : *this / std::sqrt(sqr);
+    return sqr < MathInternal::NearZeroSqr ? Zero() : *this / std::sqrt(sqr);
 }
 inline float Vec2::Distance(Vec2 a, Vec2 b) {
     return (a - b).Length();
@@ -279,7 +279,7 @@ constexpr Vec3 operator/(Vec3 v, float s) {
     return {v.x / s, v.y / s, v.z / s};
 }
 constexpr bool operator==(Vec3 a, Vec3 b) {
-    return (a - b).SqrLength() < MathInternal::kNearZeroSqr;
+    return (a - b).SqrLength() < MathInternal::NearZeroSqr;
 }
 constexpr bool operator!=(Vec3 a, Vec3 b) {
     return !(a == b);
@@ -287,7 +287,7 @@ constexpr bool operator!=(Vec3 a, Vec3 b) {
 
 inline Vec3 Vec3::Normalized() const {
     const float sqr = SqrLength();
-    return sqr < MathInternal::kNearZeroSqr ? Zero() : *this / std::sqrt(sqr);
+    return sqr < MathInternal::NearZeroSqr ? Zero() : *this / std::sqrt(sqr);
 }
 inline float Vec3::Distance(Vec3 a, Vec3 b) {
     return (a - b).Length();
@@ -297,7 +297,7 @@ constexpr Vec3 Vec3::Reflect(Vec3 inDir, Vec3 normal) {
 }
 constexpr Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
     const float sqr = onNormal.SqrLength();
-    return sqr < MathInternal::kNearZeroSqr ? Zero() : onNormal * (Dot(v, onNormal) / sqr);
+    return sqr < MathInternal::NearZeroSqr ? Zero() : onNormal * (Dot(v, onNormal) / sqr);
 }
 constexpr Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
     return v - Project(v, planeNormal);
@@ -314,14 +314,14 @@ inline Vec3 Vec3::MoveTowards(Vec3 cur, Vec3 target, float maxDelta) {
 inline float Vec3::SignedAngleY(Vec3 from, Vec3 to) {
     const Vec2 a{from.x, from.z};
     const Vec2 b{to.x, to.z};
-    if (a.SqrLength() < MathInternal::kNearZeroSqr || b.SqrLength() < MathInternal::kNearZeroSqr) return 0.0f;
+    if (a.SqrLength() < MathInternal::NearZeroSqr || b.SqrLength() < MathInternal::NearZeroSqr) return 0.0f;
     // atan2 of (cross, dot) keeps full precision near 0 and 180, where acos does not.
-    return std::atan2(a.y * b.x - a.x * b.y, Vec2::Dot(a, b)) * kRad2Deg;
+    return std::atan2(a.y * b.x - a.x * b.y, Vec2::Dot(a, b)) * Rad2Deg;
 }
 
 inline float Vec3::Angle(Vec3 a, Vec3 b) {
-    if (a.SqrLength() < MathInternal::kNearZeroSqr || b.SqrLength() < MathInternal::kNearZeroSqr) return 0.0f;
-    return std::atan2(Cross(a, b).Length(), Dot(a, b)) * kRad2Deg;
+    if (a.SqrLength() < MathInternal::NearZeroSqr || b.SqrLength() < MathInternal::NearZeroSqr) return 0.0f;
+    return std::atan2(Cross(a, b).Length(), Dot(a, b)) * Rad2Deg;
 }
 
 inline float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
@@ -367,14 +367,14 @@ inline bool Approximately(Quat a, Quat b) {
 
 inline Quat Quat::Inverse() const {
     const float sqr = Dot(*this, *this);
-    if (sqr < MathInternal::kNearZeroSqr) return Identity();
+    if (sqr < MathInternal::NearZeroSqr) return Identity();
     return {-x / sqr, -y / sqr, -z / sqr, w / sqr};
 }
 
 // A zero quaternion is no rotation at all; Identity is the harmless reading of it.
 inline Quat Quat::Normalized() const {
     const float sqr = Dot(*this, *this);
-    if (sqr < MathInternal::kNearZeroSqr) return Identity();
+    if (sqr < MathInternal::NearZeroSqr) return Identity();
     const float inv = 1.0f / std::sqrt(sqr);
     return {x * inv, y * inv, z * inv, w * inv};
 }
@@ -382,7 +382,7 @@ inline Quat Quat::Normalized() const {
 inline Quat Quat::AngleAxis(float deg, Vec3 axis) {
     const Vec3 n = axis.Normalized();
     if (n == Vec3::Zero()) return Identity();
-    const float half = deg * kDeg2Rad * 0.5f;
+    const float half = deg * Deg2Rad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -407,8 +407,8 @@ inline Vec3 Quat::EulerAngles() const {
     } else {
         yaw = std::atan2(-m20, m00);
     }
-    return {MathInternal::WrapDegrees(pitch * kRad2Deg), MathInternal::WrapDegrees(yaw * kRad2Deg),
-            MathInternal::WrapDegrees(roll * kRad2Deg)};
+    return {MathInternal::WrapDegrees(pitch * Rad2Deg), MathInternal::WrapDegrees(yaw * Rad2Deg),
+            MathInternal::WrapDegrees(roll * Rad2Deg)};
 }
 
 namespace MathInternal {
@@ -451,7 +451,7 @@ inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     const Vec3 right = Vec3::Cross(up.Normalized(), f);
     // Looking along up (a camera straight down) leaves roll open: take the shortest turn from +z,
     // which for straight down puts the object's up along world +z, screen-up in the level view.
-    if (right.SqrLength() < MathInternal::kNearZeroSqr) return MathInternal::ForwardTo(f);
+    if (right.SqrLength() < MathInternal::NearZeroSqr) return MathInternal::ForwardTo(f);
     const Vec3 r = right.Normalized();
     return MathInternal::FromBasis(r, Vec3::Cross(f, r), f);
 }
@@ -480,7 +480,7 @@ inline float Quat::Angle(Quat a, Quat b) {
     // Angle of the relative rotation via atan2, accurate for tiny angles where acos(dot) is not.
     const Quat rel = a.Inverse() * b;
     const float axisLength = std::sqrt(rel.x * rel.x + rel.y * rel.y + rel.z * rel.z);
-    return 2.0f * std::atan2(axisLength, std::fabs(rel.w)) * kRad2Deg;
+    return 2.0f * std::atan2(axisLength, std::fabs(rel.w)) * Rad2Deg;
 }
 
 struct Rgba {
@@ -503,7 +503,7 @@ struct Rgba {
 
 constexpr bool operator==(Rgba p, Rgba q) {
     const float dr = p.r - q.r, dg = p.g - q.g, db = p.b - q.b, da = p.a - q.a;
-    return dr * dr + dg * dg + db * db + da * da < MathInternal::kNearZeroSqr;
+    return dr * dr + dg * dg + db * db + da * da < MathInternal::NearZeroSqr;
 }
 constexpr bool operator!=(Rgba p, Rgba q) {
     return !(p == q);
@@ -522,7 +522,7 @@ struct Vec4 {
 
 constexpr bool operator==(Vec4 p, Vec4 q) {
     const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z, dw = p.w - q.w;
-    return dx * dx + dy * dy + dz * dz + dw * dw < MathInternal::kNearZeroSqr;
+    return dx * dx + dy * dy + dz * dz + dw * dw < MathInternal::NearZeroSqr;
 }
 constexpr bool operator!=(Vec4 p, Vec4 q) {
     return !(p == q);

@@ -111,7 +111,7 @@ private:
     PhysicsBodyHandle* _proxy = nullptr;
 };
 
-constexpr const char* kDefaultLayer = "Default";
+constexpr const char* DefaultLayer = "Default";
 
 // Base of every collider shape. `center` is an offset in the object's local space.
 class Collider : public Component {
@@ -160,7 +160,7 @@ private:
 
     bool _isTrigger = false;
     Vec3 _center;
-    std::string _layer = kDefaultLayer;
+    std::string _layer = DefaultLayer;
     PhysicsShapeHandle* _proxy = nullptr;
 };
 

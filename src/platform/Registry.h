@@ -162,7 +162,7 @@ struct ContactHandlers {
 template <class C>
 void RebuildInPlace(Component& component) {
     C& old = static_cast<C&>(component);
-    if constexpr (requires(C& c) { c.ReleaseBuffers(); }) {
+    if constexpr (requires(C & c) { c.ReleaseBuffers(); }) {
         auto buffers = old.ReleaseBuffers();
         old.~C();
         ::new (static_cast<void*>(&old)) C();
@@ -185,8 +185,8 @@ void BuildTypeInfo(TypeInfo& info) {
 
 // In the component's .cpp: REGISTER_COMPONENT(Character) — the class has a static
 // `void Describe(TypeBuilder<Character>&)` listing its fields.
-#define REGISTER_COMPONENT(Type)                            \
-    [[maybe_unused]] static const bool kRegistered_##Type = \
+#define REGISTER_COMPONENT(Type)                           \
+    [[maybe_unused]] static const bool Registered_##Type = \
         TypeRegistry::Add(typeid(Type), #Type, &BuildTypeInfo<Type>)
 
 // ---- Reading and copying field values ------------------------------------------------------------

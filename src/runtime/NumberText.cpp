@@ -63,7 +63,8 @@ std::string ShortestOf(T value) {
 }
 template <class T>
 bool ReadByStrtodOf(std::string_view text, T& out) {
-    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())))
+        return false;
     const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
     if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return false;
     if (digits.empty() || digits.front() == '+' || digits.front() == '-' ||

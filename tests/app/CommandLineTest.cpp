@@ -106,7 +106,7 @@ struct BadCommandLine {
 };
 
 // Numbers are read whole: a prefix that happens to be a number is not taken.
-constexpr BadCommandLine kBadCommandLines[] = {
+constexpr BadCommandLine BadCommandLines[] = {
     {"TrailingLetters", "--frames 10abc",
      "--frames: expected a whole number from 0 to 2147483647, got '10abc'", true},
     {"Exponent", "--frames 1e3", "--frames: expected a whole number from 0 to 2147483647, got '1e3'"},
@@ -140,8 +140,8 @@ constexpr BadCommandLine kBadCommandLines[] = {
      "--replay plays the recording's own levels; it takes no --levels"},
     {"ReplayWithAutoplay", "--autoplay --replay run.replay",
      "--replay plays the recording's own input; it takes no --autoplay"},
-    {"ReplayWithSeed", "--replay=run.replay --seed 7", "--replay plays with the recording's own seed; it takes no --seed",
-     true},
+    {"ReplayWithSeed", "--replay=run.replay --seed 7",
+     "--replay plays with the recording's own seed; it takes no --seed", true},
     {"NoSaveWithAFileForDataDir", "--no-save --data-dir /dev/null",
      "--data-dir '/dev/null' is not a folder (with --no-save nothing is kept there)"},
 };
@@ -155,7 +155,7 @@ TEST_P(RefusedCommandLine, IsRefusedNamingTheOptionAndTheBadValue) {
     EXPECT_NE(parsed.error.find(GetParam().message), std::string::npos) << parsed.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(, RefusedCommandLine, ::testing::ValuesIn(kBadCommandLines), LabelName());
+INSTANTIATE_TEST_SUITE_P(, RefusedCommandLine, ::testing::ValuesIn(BadCommandLines), LabelName());
 
 class RefusedRun : public CommandLineRun, public ::testing::WithParamInterface<BadCommandLine> {};
 
@@ -169,7 +169,7 @@ TEST_P(RefusedRun, ExitsWithUsageCodeAndNamesTheOptionAndTheBadValue) {
 
 std::vector<BadCommandLine> RunRows() {
     std::vector<BadCommandLine> rows;
-    for (const BadCommandLine& row : kBadCommandLines)
+    for (const BadCommandLine& row : BadCommandLines)
         if (row.alsoRun) rows.push_back(row);
     return rows;
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFound = fs::path(BR_DATA_DIR).parent_path() / "fuzz" / "found";
+const fs::path Found = fs::path(BR_DATA_DIR).parent_path() / "fuzz" / "found";
 
 std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -22,7 +22,7 @@ std::string Contents(const fs::path& file) {
 
 template <class Entry>
 void RunEvery(const char* driver, Entry entry) {
-    const fs::path folder = kFound / driver;
+    const fs::path folder = Found / driver;
     if (!fs::is_directory(folder)) return;
     for (const auto& file : fs::directory_iterator(folder)) {
         if (!file.is_regular_file() || file.path().filename() == ".gitkeep") continue;

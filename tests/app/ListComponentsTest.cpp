@@ -16,7 +16,7 @@ struct Listed {
     const char* field;  // a field's line below it, spaces between columns squeezed to one
 };
 
-const Listed kListed[] = {
+const Listed ListedCases[] = {
     {"ColliderFields", "SphereCollider", "radius number default 0.5 range 0..1e+06"},
     {"TextDefault", "SphereCollider", "layer text default \"Default\""},
     {"VectorDefault", "CapsuleCollider", "center Vec3 default [0, 0, 0]"},
@@ -55,7 +55,7 @@ TEST_P(ListComponents, ShowsTheFieldWithTypeDefaultRangeAndRequired) {
     EXPECT_NE(block.find("\n " + std::string(GetParam().field) + "\n"), std::string::npos) << block;
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownTypes, ListComponents, ::testing::ValuesIn(kListed), LabelName{});
+INSTANTIATE_TEST_SUITE_P(KnownTypes, ListComponents, ::testing::ValuesIn(ListedCases), LabelName{});
 
 TEST(ListComponentsRun, PrintsTheCatalogueWithoutPlaying) {
     const CommandResult run = RunCommand(std::string(BR_APP_PATH) + " --list-components --headless");

@@ -96,11 +96,13 @@ TEST_F(ReplayFileTest, ValuesNoRunCouldFeedAreRefusedNamingTheirLine) {
         {frames + "1 0.01 S 1280 2147483647\n", ":5: a screen larger than 16384 pixels"},
         {head + "progress CurrentLevelLogicalIndex 2147483647\nframes\n",
          ":4: progress CurrentLevelLogicalIndex outside 0 to 1000000"},
-        {head + "progress NextHatProgressPercent 101\nframes\n", ":4: progress NextHatProgressPercent outside 0 to 100"},
+        {head + "progress NextHatProgressPercent 101\nframes\n",
+         ":4: progress NextHatProgressPercent outside 0 to 100"},
         {head + "progress CurHatIndex -1\nframes\n", ":4: progress CurHatIndex outside 0 to 1000000"},
         {head + "progress IsTutorialDone 2\nframes\n", ":4: progress IsTutorialDone outside 0 to 1"},
         {head + "progress Coins 5\nframes\n", ":4: progress of an unknown key"},
-        {head + "data " + std::string(ReplayFile::MaxLineLength, 'x') + "\nframes\n", ":4: a line longer than 65536 bytes"},
+        {head + "data " + std::string(ReplayFile::MaxLineLength, 'x') + "\nframes\n",
+         ":4: a line longer than 65536 bytes"},
         {frames + "1 0.01" + std::string(ReplayFile::MaxLineLength, ' ') + "\n", ":5: a line longer than"},
         {std::string(ReplayFile::MaxLineLength + 1, '\0'), ":1: a line longer than"},
     };
@@ -111,9 +113,10 @@ TEST_F(ReplayFileTest, ValuesNoRunCouldFeedAreRefusedNamingTheirLine) {
         EXPECT_FALSE(ReplayFile::Load(Write(c.text), loaded, error));
         EXPECT_NE(error.find("run.replay" + c.says), std::string::npos) << error;
     }
-    const std::string edges = head + "data " + std::string(ReplayFile::MaxLineLength - 5, 'v') + "\n" +
-                              "progress NextHatProgressPercent 100\nprogress CurrentLevelLogicalIndex 1000000\n" +
-                              "frames\n1 0.100000001 S 16384 16384\n1 0 D 0 -65536 65536\n1 0.01 U 0 -20 0";
+    const std::string edges =
+        head + "data " + std::string(ReplayFile::MaxLineLength - 5, 'v') + "\n" +
+        "progress NextHatProgressPercent 100\nprogress CurrentLevelLogicalIndex 1000000\n" +
+        "frames\n1 0.100000001 S 16384 16384\n1 0 D 0 -65536 65536\n1 0.01 U 0 -20 0";
     ReplayFile loaded;
     std::string error;
     EXPECT_TRUE(ReplayFile::Load(Write(edges), loaded, error)) << error;

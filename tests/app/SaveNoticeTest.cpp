@@ -26,8 +26,9 @@ TEST(SaveNotice, TellsOfTheFirstFailedSaveOnce) {
 
     disk.SetFull(true);
     store.SetInt("CurHatIndex", 2);
-    EXPECT_EQ(notice.Take(&store),
-              "Progress could not be saved (database or disk is full).\nIt is kept and saved at the next chance.");
+    EXPECT_EQ(
+        notice.Take(&store),
+        "Progress could not be saved (database or disk is full).\nIt is kept and saved at the next chance.");
     store.SetInt("CurHatIndex", 3);
     EXPECT_EQ(notice.Take(&store), std::nullopt) << "once a run";
     EXPECT_EQ(notice.Take(nullptr), std::nullopt);

@@ -32,7 +32,7 @@ protected:
 };
 
 // A button over the screen's centre, as the result and tutorial screens have.
-constexpr const char* kCentreButton = R"(      - name: Next
+constexpr const char* CentreButton = R"(      - name: Next
         components:
           - type: RectTransform
             sizeDelta: [300, 120]
@@ -43,7 +43,7 @@ constexpr const char* kCentreButton = R"(      - name: Next
 class SdlInputOverAButton : public SdlInputTest {
 protected:
     void SetUp() override {
-        moreUi = kCentreButton;
+        moreUi = CentreButton;
         SdlInputTest::SetUp();
     }
 };
@@ -103,7 +103,7 @@ TEST_F(SdlInputTest, AMovementKeyPressesAtTheCentreThenLeansOutFromTheNextFrame)
         ASSERT_EQ(Input::TouchCount(), 1);
         EXPECT_EQ(Touch0(), Vec2(640, 360)) << "the joystick takes this first point as its origin";
         Frame();
-        EXPECT_EQ(Touch0(), Vec2(640, 360) + r.lean * SdlInput::kStickReach);
+        EXPECT_EQ(Touch0(), Vec2(640, 360) + r.lean * SdlInput::StickReach);
         Frame({KeyEvent(r.key, false)});
         Frame();
         EXPECT_EQ(Input::TouchCount(), 0);
@@ -113,11 +113,11 @@ TEST_F(SdlInputTest, AMovementKeyPressesAtTheCentreThenLeansOutFromTheNextFrame)
 TEST_F(SdlInputTest, TwoKeysLeanDiagonallyAndTheMouseWinsOverThem) {
     Frame({KeyEvent(SDL_SCANCODE_D, true), KeyEvent(SDL_SCANCODE_W, true)});
     Frame();
-    const Vec2 lean = (Touch0() - Vec2(640, 360)) / SdlInput::kStickReach;
+    const Vec2 lean = (Touch0() - Vec2(640, 360)) / SdlInput::StickReach;
     EXPECT_NEAR(lean.x, 0.7071f, 1e-3);
     EXPECT_NEAR(lean.y, 0.7071f, 1e-3);
     Frame({Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)});
-    EXPECT_EQ(Touch0(), lean * SdlInput::kStickReach + Vec2(640, 360)) << "the finger is already down";
+    EXPECT_EQ(Touch0(), lean * SdlInput::StickReach + Vec2(640, 360)) << "the finger is already down";
 }
 
 TEST_F(SdlInputTest, TheGamepadStickLeansByItsDeflectionPastADeadZone) {
@@ -130,7 +130,7 @@ TEST_F(SdlInputTest, TheGamepadStickLeansByItsDeflectionPastADeadZone) {
     y.caxis.value = 0;
     Frame({x, y});
     Frame();
-    EXPECT_NEAR(Touch0().x - 640, 0.5f * SdlInput::kStickReach, 0.1f);
+    EXPECT_NEAR(Touch0().x - 640, 0.5f * SdlInput::StickReach, 0.1f);
     x.caxis.value = 3000;  // inside the dead zone: the finger lifts
     Frame({x});
     Frame();
@@ -182,9 +182,9 @@ TEST_F(SdlInputOverAButton, TheVirtualFingerGoesDownBesideTheButtonOnTheJoystick
     EventSystem::RaycastAll(origin, hits);
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().object->Name(), "JoystickArea") << "at " << origin.x << ", " << origin.y;
-    EXPECT_GE(origin.y - SdlInput::kStickReach, 0.0f) << "room to lean out below";
+    EXPECT_GE(origin.y - SdlInput::StickReach, 0.0f) << "room to lean out below";
     Frame();
-    EXPECT_EQ(Touch0(), origin + Vec2(1, 0) * SdlInput::kStickReach);
+    EXPECT_EQ(Touch0(), origin + Vec2(1, 0) * SdlInput::StickReach);
     Frame({KeyEvent(SDL_SCANCODE_D, false)});
     Frame();
     EXPECT_EQ(clicks, 0);

@@ -144,8 +144,9 @@ protected:
     }
     // The run in a shell with the case's limits, as the plain user where the case needs one.
     CommandResult RunLimited(const std::string& arguments) {
-        const std::string command = std::string(GetParam().limits) + BR_APP_PATH + " --headless --game-data '" +
-                                    (dir / "game").string() + "' " + arguments + DataDir();
+        const std::string command = std::string(GetParam().limits) + BR_APP_PATH +
+                                    " --headless --game-data '" + (dir / "game").string() + "' " + arguments +
+                                    DataDir();
         if (!GetParam().asPlainUser) return RunCommand(command);
         PlainUser::Own(dir.Path());
         CommandResult run;
@@ -163,9 +164,10 @@ TEST_P(UnkeptStoreRun, EndsAtTheStartWithOneMessageUnlessNoSave) {
     const std::shared_ptr<void> held = GetParam().prepare(dir / "user");
     const CommandResult run = RunLimited("--frames 5");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    const std::string message = "belly-rumble: cannot keep progress in " + (dir / "user/store.sqlite3").string() +
-                                " (" + GetParam().reason +
-                                "); choose another folder with --data-dir, or play without saving with --no-save\n";
+    const std::string message =
+        "belly-rumble: cannot keep progress in " + (dir / "user/store.sqlite3").string() + " (" +
+        GetParam().reason +
+        "); choose another folder with --data-dir, or play without saving with --no-save\n";
     EXPECT_TRUE(run.output.ends_with(message)) << run.output;
     EXPECT_EQ(run.output.find("store:"), std::string::npos) << "one message: " << run.output;
     EXPECT_FALSE(run.Says("frames headless")) << run.output;
@@ -176,16 +178,16 @@ TEST_P(UnkeptStoreRun, EndsAtTheStartWithOneMessageUnlessNoSave) {
 }
 
 // A full disk is a file size limit of 0 for the game: nothing it writes can grow.
-constexpr const char* kFullDisk = "trap '' XFSZ; ulimit -f 0; ";
-const UnkeptStore kUnkeptStores[] = {
+constexpr const char* FullDisk = "trap '' XFSZ; ulimit -f 0; ";
+const UnkeptStore UnkeptStores[] = {
     {"FolderInItsPlace", FolderInItsPlace, "it is a folder, not a file", "", false},
     {"ForeignDatabase", ForeignDatabase, "it is a database of another program", "", false},
     {"WriteProtectedFile", WriteProtected, "the file is write-protected", "", true},
     {"InUseByAnotherGame", InUse, "it is in use by another running game", "", false},
-    {"FullDisk", Untouched, "disk I/O error: File too large", kFullDisk, false},
+    {"FullDisk", Untouched, "disk I/O error: File too large", FullDisk, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(, UnkeptStoreRun, ::testing::ValuesIn(kUnkeptStores),
+INSTANTIATE_TEST_SUITE_P(, UnkeptStoreRun, ::testing::ValuesIn(UnkeptStores),
                          [](const ::testing::TestParamInfo<UnkeptStore>& store) {
                              return std::string(store.param.name);
                          });

@@ -23,7 +23,7 @@ void PrintTo(const BadFile& bad, std::ostream* out) {
 }
 
 // clang-format off
-const BadFile kBadFiles[] = {
+const BadFile BadFileCases[] = {
     {"UnknownComponentType", FileKind::Scene,
      "scene: Level\nobjects:\n  - name: Player\n    components:\n      - type: TestPrat\n",
      "data/scenes/Level.yaml:5:15: Level/Player [TestPrat]: ", "unknown component type 'TestPrat'"},
@@ -245,7 +245,7 @@ TEST_P(BadFiles, AreReportedOnceAtTheirPlaceAndBuildNothing) {
     EXPECT_EQ(host.World().ObjectCount(), objectsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loader, BadFiles, ::testing::ValuesIn(kBadFiles),
+INSTANTIATE_TEST_SUITE_P(Loader, BadFiles, ::testing::ValuesIn(BadFileCases),
                          [](const ::testing::TestParamInfo<BadFile>& row) {
                              return std::string(row.param.name);
                          });

@@ -10,8 +10,8 @@
 
 #include "LoaderTestTypes.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 
 class LoaderTest : public ::testing::Test {

@@ -54,5 +54,5 @@ std::shared_ptr<void> ReadSkin(const DataNode& entry, LoadContext& context) {
     return ok ? skin : nullptr;
 }
 
-[[maybe_unused]] const bool kSkinKind = (AssetKinds::Register(TestSkin::AssetKind, &ReadSkin), true);
+[[maybe_unused]] const bool SkinKind = (AssetKinds::Register(TestSkin::AssetKind, &ReadSkin), true);
 }  // namespace

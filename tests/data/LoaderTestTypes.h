@@ -24,7 +24,7 @@ public:
     static void Describe(TypeBuilder<TestPart>& type);
 
     std::string label;
-    int count = 0;  // 0..10
+    int count = 0;       // 0..10
     float speed = 1.0f;  // above 0 (a check of the loaded fields)
     bool flag = false;
     Vec3 offset;

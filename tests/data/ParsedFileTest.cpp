@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kText =
+constexpr const char* Text =
     "plain: 3\n"
     "single: '3'\n"
     "double: \"yes\"\n"
@@ -25,7 +25,7 @@ struct ValueCase {
     int keyLine;
 };
 
-const ValueCase kValues[] = {
+const ValueCase Values[] = {
     {"plain", DataNode::Kind::Scalar, false, 1, 8, 1}, {"single", DataNode::Kind::Scalar, true, 2, 9, 2},
     {"double", DataNode::Kind::Scalar, true, 3, 9, 3}, {"tilde", DataNode::Kind::Null, false, 4, 8, 4},
     {"empty", DataNode::Kind::Null, false, 5, 1, 5},  // nothing written: placed at its key
@@ -34,11 +34,11 @@ const ValueCase kValues[] = {
 
 TEST(ParsedFile, KeepsKindsQuotesAndPlaces) {
     std::vector<LoadError> errors;
-    auto file = ParsedFile::Parse(kText, "data/x.yaml", errors);
+    auto file = ParsedFile::Parse(Text, "data/x.yaml", errors);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(errors.empty());
     const DataNode& root = file->Root();
-    for (const ValueCase& c : kValues) {
+    for (const ValueCase& c : Values) {
         SCOPED_TRACE(c.key);
         const DataNode* node = root.Find(c.key);
         ASSERT_NE(node, nullptr);

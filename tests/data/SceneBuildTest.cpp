@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::string_view kCrate = R"(
+constexpr std::string_view Crate = R"(
 template: Crate
 object:
   name: Crate
@@ -27,7 +27,7 @@ object:
           count: 1
 )";
 
-constexpr std::string_view kLevel = R"(
+constexpr std::string_view Level = R"(
 scene: Level
 index: 2
 objects:
@@ -81,7 +81,7 @@ protected:
             "assets:\n  - {kind: TestSkin, name: BuildTestRed, colour: [1, 0, 0]}\n",
             "data/assets/Skins.yaml", errors))
             << ListErrors(errors);
-        ASSERT_TRUE(Template(kCrate, "data/templates/Crate.yaml")) << ListErrors(errors);
+        ASSERT_TRUE(Template(Crate, "data/templates/Crate.yaml")) << ListErrors(errors);
     }
 
     SceneObject* Root(Scene& scene, std::string_view name) {
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(SceneBuild, ObjectsComponentsAndFieldsComeFromTheFile) {
-    Scene* scene = LoadScene(kLevel);
+    Scene* scene = LoadScene(Level);
     ASSERT_TRUE(built) << ListErrors(errors);
     ASSERT_EQ(scene->RootObjects().size(), 3u);
 
@@ -136,7 +136,7 @@ TEST_F(SceneBuild, ObjectsComponentsAndFieldsComeFromTheFile) {
 }
 
 TEST_F(SceneBuild, TemplateInstancesAreCopiesWithTheirOverrides) {
-    Scene* scene = LoadScene(kLevel);
+    Scene* scene = LoadScene(Level);
     ASSERT_TRUE(built) << ListErrors(errors);
 
     SceneObject* crate = Root(*scene, "Crate (2)");
@@ -155,7 +155,7 @@ TEST_F(SceneBuild, TemplateInstancesAreCopiesWithTheirOverrides) {
 }
 
 TEST_F(SceneBuild, CreationStepsRunAfterTheWholeSceneExists) {
-    Scene* scene = LoadScene(kLevel);
+    Scene* scene = LoadScene(Level);
     ASSERT_TRUE(built) << ListErrors(errors);
 
     auto* census = Root(*scene, "Player")->GetComponent<TestCensus>();

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::string_view kFourProblems = R"(scene: Level
+constexpr std::string_view FourProblems = R"(scene: Level
 index: 2
 objects:
   - name: Player
@@ -37,7 +37,7 @@ objects:
 
 TEST_F(LoaderTest, EveryProblemOfAFileIsReportedAndNothingIsBuilt) {
     const size_t objectsBefore = host.World().ObjectCount();
-    Scene* scene = LoadScene(kFourProblems);
+    Scene* scene = LoadScene(FourProblems);
     EXPECT_FALSE(built);
     ASSERT_EQ(errors.size(), 4u) << ListErrors(errors);
     std::vector<std::string> where;
@@ -185,7 +185,8 @@ TEST_F(LoaderTest, ASceneThatFailsWhenLoadedLogsItsProblemsAndStaysEmpty) {
     host.Scenes().LoadAdditive(0);
     EXPECT_TRUE(loader.FailedScenes().empty());
     host.Scenes().LoadAdditive(3);
-    EXPECT_EQ(loader.FailedScenes(), std::vector<std::string>{"Level"}) << "the executable ends the run on it";
+    EXPECT_EQ(loader.FailedScenes(), std::vector<std::string>{"Level"})
+        << "the executable ends the run on it";
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "data/scenes/Level.yaml:5:25: Level/A [TestPrat]: unknown component type"));
     ASSERT_NE(host.Scenes().Loaded(3), nullptr);

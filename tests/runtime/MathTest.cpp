@@ -501,7 +501,7 @@ TEST(MathVec3Test, SignedAngleIsTheFullAngleSignedAboutTheAxis) {
         Vec3 from, to, axis;
         float expected;
     };
-    const float tilted = std::atan(std::sqrt(2.0f)) * kRad2Deg;  // Forward to (1, 1, 1): 54.7356
+    const float tilted = std::atan(std::sqrt(2.0f)) * Rad2Deg;  // Forward to (1, 1, 1): 54.7356
     const Case cases[] = {
         {Vec3::Forward(), Vec3::Right(), Vec3::Up(), 90},  // +z towards +x, as a positive yaw turns
         {Vec3::Forward(), Vec3::Left(), Vec3::Up(), -90},

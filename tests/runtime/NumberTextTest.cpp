@@ -24,8 +24,8 @@ TEST(NumberText, WritesTheShortestTextThatReadsBack) {
         float value;
         const char* text;
     } cases[] = {
-        {0.0f, "0"},        {-0.0f, "-0"},       {150.0f, "150"},  {37.5f, "37.5"},
-        {0.1f, "0.1"},      {-2.25f, "-2.25"},   {1e20f, "1e+20"}, {1.5e-7f, "1.5e-07"},
+        {0.0f, "0"},           {-0.0f, "-0"},     {150.0f, "150"},  {37.5f, "37.5"},
+        {0.1f, "0.1"},         {-2.25f, "-2.25"}, {1e20f, "1e+20"}, {1.5e-7f, "1.5e-07"},
         {123456.0f, "123456"}, {0.001f, "0.001"}, {1e-5f, "1e-05"}, {3.4028235e38f, "3.4028235e+38"},
     };
     for (const auto& c : cases) {
@@ -63,11 +63,25 @@ TEST(NumberText, ReadsWholeWordsAsFromCharsDoes) {
         bool read;
         double value;
     } cases[] = {
-        {"0", true, 0},        {"-2.5", true, -2.5}, {"0.016666668", true, 0.016666668}, {".5", true, 0.5},
-        {"5.", true, 5},       {"1e3", true, 1000},  {"-1.5E-2", true, -0.015},           {"inf", true, HUGE_VAL},
-        {"", false, 0},        {"+1", false, 0},     {" 1", false, 0},                    {"1 ", false, 0},
-        {"0x10", false, 0},    {"1e", false, 0},     {"1.2.3", false, 0},                 {"abc", false, 0},
-        {"--1", false, 0},     {"1e999", false, 0},  {"-", false, 0},
+        {"0", true, 0},
+        {"-2.5", true, -2.5},
+        {"0.016666668", true, 0.016666668},
+        {".5", true, 0.5},
+        {"5.", true, 5},
+        {"1e3", true, 1000},
+        {"-1.5E-2", true, -0.015},
+        {"inf", true, HUGE_VAL},
+        {"", false, 0},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"0x10", false, 0},
+        {"1e", false, 0},
+        {"1.2.3", false, 0},
+        {"abc", false, 0},
+        {"--1", false, 0},
+        {"1e999", false, 0},
+        {"-", false, 0},
     };
     for (const auto& c : cases) {
         float f = 7.0f, g = 7.0f;

@@ -17,13 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSavedHat = 3;
+constexpr int SavedHat = 3;
 
 // A store the player has played with: a hat and a tutorial passed.
 void SaveProgress(const fs::path& dir) {
     SqliteStore store;
     store.Open(dir);
-    store.SetInt("CurHatIndex", kSavedHat);
+    store.SetInt("CurHatIndex", SavedHat);
     store.SetInt("IsTutorialDone", 1);
 }
 
@@ -33,14 +33,14 @@ std::string OpenAndLook(const fs::path& dir, SqliteStore::Access access = Sqlite
     SqliteStore store;
     const bool open = store.Open(dir, access);
     const int hat = store.GetInt("CurHatIndex", 0);
-    const bool saved = store.SetInt("CurHatIndex", kSavedHat + 1);
+    const bool saved = store.SetInt("CurHatIndex", SavedHat + 1);
     const bool refusalLogged = log.Contains(LogLevel::Error, "'CurHatIndex' not saved");
     return "open=" + std::to_string(open) + " writable=" + std::to_string(store.IsWritable()) +
            " hat=" + std::to_string(hat) + " saved=" + std::to_string(saved) +
            " refusalLogged=" + std::to_string(refusalLogged) + " problem=" + store.Problem();
 }
 
-constexpr const char* kReadsTheHat = "open=1 writable=0 hat=3 saved=0 refusalLogged=0 problem=";
+constexpr const char* ReadsTheHat = "open=1 writable=0 hat=3 saved=0 refusalLogged=0 problem=";
 
 // Opened for saving, then for reading only.
 std::string OpenBothWays(const fs::path& dir) {
@@ -87,7 +87,7 @@ protected:
 
 TEST_P(LockedStoreTest, KeepsTheFileAndItsProgress) {
     const std::string expected = GetParam().seen;
-    const std::string seenReadOnly = expected.ends_with("| ") ? expected + kReadsTheHat : expected;
+    const std::string seenReadOnly = expected.ends_with("| ") ? expected + ReadsTheHat : expected;
     const fs::path dir = _dir.Path();
     std::string bytesBefore;
     const std::string seen = PlainUser::Run([&] {
@@ -102,12 +102,12 @@ TEST_P(LockedStoreTest, KeepsTheFileAndItsProgress) {
     chmod((dir / "store.sqlite3").c_str(), 0644);
     SqliteStore after;
     ASSERT_TRUE(after.Open(dir));
-    EXPECT_EQ(after.GetInt("CurHatIndex", 0), kSavedHat) << "the progress was lost";
+    EXPECT_EQ(after.GetInt("CurHatIndex", 0), SavedHat) << "the progress was lost";
 }
 
 // For saving, each is refused with its reason. For reading only, a readable store shows the
 // progress and refuses writes quietly.
-constexpr Lock kLocks[] = {
+constexpr Lock Locks[] = {
     {"WriteProtectedFile", WriteProtectFile,
      "open=0 writable=0 hat=0 saved=0 refusalLogged=1 problem=the file is write-protected | "},
     {"WriteProtectedFileWithRollbackJournal", WriteProtectRollbackJournalFile,
@@ -119,7 +119,7 @@ constexpr Lock kLocks[] = {
      "open=0 writable=0 hat=0 saved=0 refusalLogged=1 problem=the folder is write-protected | "},
 };
 
-INSTANTIATE_TEST_SUITE_P(, LockedStoreTest, testing::ValuesIn(kLocks),
+INSTANTIATE_TEST_SUITE_P(, LockedStoreTest, testing::ValuesIn(Locks),
                          [](const testing::TestParamInfo<Lock>& lock) {
                              return std::string(lock.param.label);
                          });
@@ -129,7 +129,7 @@ TEST(StoreWithoutSavingTest, ReadsTheProgressAndRefusesWritesQuietly) {
     const TempDir dir;
     SaveProgress(dir.Path());
     const std::string bytes = ReadBytes(dir / "store.sqlite3");
-    EXPECT_EQ(OpenAndLook(dir.Path(), SqliteStore::Access::ReadOnly), kReadsTheHat);
+    EXPECT_EQ(OpenAndLook(dir.Path(), SqliteStore::Access::ReadOnly), ReadsTheHat);
     EXPECT_TRUE(ReadBytes(dir / "store.sqlite3") == bytes);
 }
 

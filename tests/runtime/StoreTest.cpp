@@ -4,10 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -319,15 +318,13 @@ TEST_P(ForeignFileTest, IsLeftInPlaceAndUnusedWithItsReason) {
     EXPECT_FALSE(store.SetInt("CurHatIndex", 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest,
-                         testing::Values(Foreign{"ForeignSchema", ForeignSchema, "it is a database of another program"},
-                                         Foreign{"OtherProgramsTables", OtherProgramsTables,
-                                                 "it is a database of another program"},
-                                         Foreign{"DirectoryInItsPlace", DirectoryInItsPlace,
-                                                 "it is a folder, not a file"}),
-                         [](const testing::TestParamInfo<Foreign>& foreign) {
-                             return std::string(foreign.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignFileTest,
+    testing::Values(Foreign{"ForeignSchema", ForeignSchema, "it is a database of another program"},
+                    Foreign{"OtherProgramsTables", OtherProgramsTables,
+                            "it is a database of another program"},
+                    Foreign{"DirectoryInItsPlace", DirectoryInItsPlace, "it is a folder, not a file"}),
+    [](const testing::TestParamInfo<Foreign>& foreign) { return std::string(foreign.param.name); });
 
 // The journal of a bad file goes with it: replayed into the fresh store it would bring the damage
 // (or a stranger's values) back.
@@ -423,7 +420,9 @@ namespace {
 // outermost batch ends, then all of them.
 TEST_F(StoreTest, ABatchCommitsItsWritesTogetherWhenTheOutermostBatchEnds) {
     RawDb other(File());
-    const auto committed = [&] { return other.Column("SELECT key || '=' || value FROM entries ORDER BY key"); };
+    const auto committed = [&] {
+        return other.Column("SELECT key || '=' || value FROM entries ORDER BY key");
+    };
     _store.BeginBatch();
     EXPECT_TRUE(_store.SetInt("NextHatProgressPercent", 100));
     _store.BeginBatch();
@@ -465,8 +464,10 @@ TEST_F(StoreTest, ADiskFullMidRunLosesNothingThatCanStillBeSaved) {
     _store.Close();
     SqliteStore reopened;
     ASSERT_TRUE(reopened.Open(_dir.Path()));
-    for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{
-             {"CurHatIndex", 2}, {"NextHatProgressPercent", 0}, {"CurrentLevelLogicalIndex", 4}, {"IsTutorialDone", 1}})
+    for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{{"CurHatIndex", 2},
+                                                                             {"NextHatProgressPercent", 0},
+                                                                             {"CurrentLevelLogicalIndex", 4},
+                                                                             {"IsTutorialDone", 1}})
         EXPECT_EQ(reopened.GetInt(key, -1), value) << key;
 }
 

@@ -120,8 +120,9 @@ TEST(AutoplayRun, ARunStartsAtTheLevelItIsGiven) {
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const CommandResult run = RunCommand(std::string(BR_APP_PATH) + " --headless --autoplay --seed 2 --levels 1 " +
-                                             c.arguments + " --data-dir " + dir.Path().string());
+        const CommandResult run =
+            RunCommand(std::string(BR_APP_PATH) + " --headless --autoplay --seed 2 --levels 1 " +
+                       c.arguments + " --data-dir " + dir.Path().string());
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::vector<int> played = LevelsPlayed(run.output);
         ASSERT_EQ(played.size(), 1u) << run.output;

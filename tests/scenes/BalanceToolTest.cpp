@@ -15,10 +15,10 @@
 
 namespace {
 
-const std::string kTool = std::string(BR_DATA_DIR) + "/../scripts/balance";
+const std::string Tool = std::string(BR_DATA_DIR) + "/../scripts/balance";
 
 std::string Balance(const std::string& arguments) {
-    return kTool + " --exe " + BR_APP_PATH + " --levels 1 2 --seeds 3 --jobs 2 " + arguments;
+    return Tool + " --exe " + BR_APP_PATH + " --levels 1 2 --seeds 3 --jobs 2 " + arguments;
 }
 
 // The table's rows, without the chart's path (which names the folder).
@@ -51,21 +51,22 @@ TEST(BalanceTool, PlaysEachLevelAndReportsItWithAChart) {
     EXPECT_EQ(head, "\x89PNG\r\n\x1a\n") << "the chart is a PNG";
 
     // The same plays as commands, one a line, run by a shell instead, then only reported.
-    const CommandResult listed = RunCommand(Balance("--print-commands --out " + dir.Path().string() + "/again"));
+    const CommandResult listed =
+        RunCommand(Balance("--print-commands --out " + dir.Path().string() + "/again"));
     ASSERT_EQ(listed.exitCode, 0) << listed.output;
     EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n'), 6) << listed.output;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "again")) << "printing runs nothing";
     const std::filesystem::path script = dir.Path() / "plays.sh";
     std::ofstream(script) << listed.output;
     ASSERT_EQ(RunCommand("sh " + script.string()).exitCode, 0);
-    const CommandResult report = RunCommand(kTool + " --report " + dir.Path().string() + "/again");
+    const CommandResult report = RunCommand(Tool + " --report " + dir.Path().string() + "/again");
     ASSERT_EQ(report.exitCode, 0) << report.output;
     EXPECT_EQ(Table(report.output), table) << "seeded plays report alike however they were run";
 }
 
 TEST(BalanceTool, AFolderWithoutPlaysIsAnError) {
     TempDir dir;
-    const CommandResult run = RunCommand(kTool + " --report " + dir.Path().string());
+    const CommandResult run = RunCommand(Tool + " --report " + dir.Path().string());
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.Says("no plays found")) << run.output;
 }

@@ -13,10 +13,10 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "runtime/input/InputFeed.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "platform/Scenes.h"
 #include "platform/Store.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/TempDir.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/characters/PlayerCharacter.h"
-#include "game/food/Food.h"
 #include "game/flow/LevelController.h"
+#include "game/food/Food.h"
 #include "game/food/LevelFoodManager.h"
 #include "game/opponents/AICharacter.h"
 #include "game/tutorial/MainTutorialManager.h"
@@ -27,8 +27,8 @@
 namespace {
 
 using TS = MainTutorialManager::TutorialState;
-constexpr float kStep = 0.02f;
-const Vec2 kStickOrigin{640, 300};
+constexpr float StepTime = 0.02f;
+const Vec2 StickOrigin{640, 300};
 
 // Where the player walks while the gate sinks, and for what share of the sinking before it stops;
 // a grown player (fat given) reaches the zone already across the closing wall's line.
@@ -38,9 +38,9 @@ struct Walk {
     Vec3 towards;
     float fat = 0.0f;
 };
-constexpr float kGrownFat = 40.0f;
-const Vec3 kIntoTheArena{0, 0, 10};
-const Vec3 kBackToTheGiants{0, 0, -12};
+constexpr float GrownFat = 40.0f;
+const Vec3 IntoTheArena{0, 0, 10};
+const Vec3 BackToTheGiants{0, 0, -12};
 
 class TutorialLastZone : public GameSceneTest, public ::testing::WithParamInterface<Walk> {
 protected:
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
             << ListErrors(errors);
         SceneManager::LoadSceneAdditive(0);
-        host.Frames(3, kStep);
+        host.Frames(3, StepTime);
         ASSERT_NE(MainTutorialManager::Instance(), nullptr) << "a fresh start opens the tutorial";
     }
 
@@ -59,30 +59,30 @@ protected:
     Vec3 PlayerPos() { return Player().GetTransform().Position(); }
     TS State() const { return MainTutorialManager::Instance()->State(); }
     bool WaitFor(TS state, int limit = 600) {
-        for (int i = 0; i < limit && State() != state; ++i) host.Frame(kStep);
+        for (int i = 0; i < limit && State() != state; ++i) host.Frame(StepTime);
         return State() == state;
     }
     void Place(Vec3 at) {
         Player().GetTransform().SetPosition(at);
-        host.Frames(3, kStep);
+        host.Frames(3, StepTime);
     }
     // Holds the stick towards `target` for at most `limit` frames or until `done`.
     void Steer(Vec3 target, const std::function<bool()>& done, int limit) {
-        InputFeed::TouchDown(0, kStickOrigin);
-        host.Frame(kStep);
+        InputFeed::TouchDown(0, StickOrigin);
+        host.Frame(StepTime);
         for (int i = 0; i < limit && !done(); ++i) {
             Vec3 d = target - PlayerPos();
             d.y = 0;
             const Vec3 n = d.Normalized();
-            InputFeed::TouchMove(0, kStickOrigin + Vec2{n.x, n.z} * 55.0f);
-            host.Frame(kStep);
+            InputFeed::TouchMove(0, StickOrigin + Vec2{n.x, n.z} * 55.0f);
+            host.Frame(StepTime);
         }
         InputFeed::TouchUp(0);
-        host.Frame(kStep);
+        host.Frame(StepTime);
     }
     void Die(const char* name) {
         if (AICharacter* c = Find<AICharacter>(name)) c->Die();
-        host.Frame(kStep);
+        host.Frame(StepTime);
     }
     // The lessons before the last one, each passed by its shortest road.
     void PassTheLessons() {
@@ -114,44 +114,47 @@ protected:
 // When the player stops, as a share of the gate's sinking: at once in the zone; on the way to the
 // gate, about when it is low enough to cross, beyond it, and only once it has gone; or running
 // back the way it came for as long, from a step past the porch's end to the whole sinking.
-INSTANTIATE_TEST_SUITE_P(Moments, TutorialLastZone,
-                         ::testing::Values(Walk{"AtOnce", 0.0f, kIntoTheArena},
-                                           Walk{"OnTowardsTheGate", 0.15f, kIntoTheArena},
-                                           Walk{"AsTheGateIsLowEnough", 0.3f, kIntoTheArena},
-                                           Walk{"BeyondTheGate", 0.6f, kIntoTheArena},
-                                           Walk{"OnUntilTheGateHasGone", 1.0f, kIntoTheArena},
-                                           Walk{"BackAStep", 0.15f, kBackToTheGiants},
-                                           Walk{"BackAWhile", 0.3f, kBackToTheGiants},
-                                           Walk{"BackForMostOfIt", 0.6f, kBackToTheGiants},
-                                           Walk{"BackUntilTheGateHasGone", 1.0f, kBackToTheGiants},
-                                           Walk{"GrownAtOnce", 0.0f, kIntoTheArena, kGrownFat},
-                                           Walk{"GrownBackAWhile", 0.3f, kBackToTheGiants, kGrownFat}),
-                         [](const ::testing::TestParamInfo<Walk>& walk) { return std::string(walk.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, TutorialLastZone,
+    ::testing::Values(Walk{"AtOnce", 0.0f, IntoTheArena}, Walk{"OnTowardsTheGate", 0.15f, IntoTheArena},
+                      Walk{"AsTheGateIsLowEnough", 0.3f, IntoTheArena},
+                      Walk{"BeyondTheGate", 0.6f, IntoTheArena},
+                      Walk{"OnUntilTheGateHasGone", 1.0f, IntoTheArena},
+                      Walk{"BackAStep", 0.15f, BackToTheGiants}, Walk{"BackAWhile", 0.3f, BackToTheGiants},
+                      Walk{"BackForMostOfIt", 0.6f, BackToTheGiants},
+                      Walk{"BackUntilTheGateHasGone", 1.0f, BackToTheGiants},
+                      Walk{"GrownAtOnce", 0.0f, IntoTheArena, GrownFat},
+                      Walk{"GrownBackAWhile", 0.3f, BackToTheGiants, GrownFat}),
+    [](const ::testing::TestParamInfo<Walk>& walk) { return std::string(walk.param.name); });
 
 TEST_P(TutorialLastZone, StoppingAtAnyMomentOfTheGatesSinkingLeavesThePlayerInsideTheArena) {
     ASSERT_NO_FATAL_FAILURE(PassTheLessons());
     if (GetParam().fat > 0.0f) Player().SetFat(GetParam().fat);
     // Walk north into the last zone; the gate sinks from the moment the zone is entered.
-    Steer({0, 0, -2.5f}, [&] { return State() == TS::MainGame_Intro; }, 400);
+    Steer(
+        {0, 0, -2.5f}, [&] { return State() == TS::MainGame_Intro; }, 400);
     ASSERT_EQ(State(), TS::MainGame_Intro) << "the last zone was reached";
     // The gate sinks from height 1 to -6 at 3 m/s.
-    const int sinkingFrames = static_cast<int>(7.0f / 3.0f / kStep);
+    const int sinkingFrames = static_cast<int>(7.0f / 3.0f / StepTime);
     const int walking = static_cast<int>(GetParam().share * static_cast<float>(sinkingFrames));
-    if (walking > 0) Steer(GetParam().towards, [] { return false; }, walking);
+    if (walking > 0)
+        Steer(
+            GetParam().towards, [] { return false; }, walking);
     ASSERT_TRUE(WaitFor(TS::MainGame_ShowLastUI)) << "the gate sank";
-    host.Frames(30, kStep);
+    host.Frames(30, StepTime);
     const Vec3 stopped = PlayerPos();
 
     Button* start = Find<Button>("BtnStart");
     ASSERT_NE(start, nullptr);
     const Vec2 at = start->GetComponent<RectTransform>()->ScreenRect().Center();
     InputFeed::TouchDown(0, at);
-    host.Frame(kStep);
+    host.Frame(StepTime);
     InputFeed::TouchUp(0, at);
-    host.Frame(kStep);
+    host.Frame(StepTime);
     ASSERT_EQ(State(), TS::Finished) << "START was pressed";
-    host.Frames(20, kStep);
-    EXPECT_NEAR(PlayerPos().y, stopped.y, 1e-3) << "still on a floor after START, stopped at z = " << stopped.z;
+    host.Frames(20, StepTime);
+    EXPECT_NEAR(PlayerPos().y, stopped.y, 1e-3)
+        << "still on a floor after START, stopped at z = " << stopped.z;
     const Bounds wall = Find<BoxCollider>("ArenaClose")->WorldBounds();
     EXPECT_GT(Player().GetComponent<CapsuleCollider>()->WorldBounds().Min().z, wall.Max().z)
         << "the closing wall stands behind the player, stopped at z = " << stopped.z;
@@ -173,7 +176,8 @@ TEST_P(TutorialLastZone, StoppingAtAnyMomentOfTheGatesSinkingLeavesThePlayerInsi
         return best;
     };
     for (int leg = 0; leg < 20 && Player().CurrentFatAmount() <= before; ++leg)
-        Steer(nearestFood(), [&] { return Player().CurrentFatAmount() > before; }, 100);
+        Steer(
+            nearestFood(), [&] { return Player().CurrentFatAmount() > before; }, 100);
     EXPECT_GT(Player().CurrentFatAmount(), before) << "the player ate in the arena";
     EXPECT_GT(PlayerPos().z, 0.0f) << "and is in it";
     EXPECT_EQ(LevelController::Instance()->State(), LevelController::LevelState::Running);

@@ -7,9 +7,9 @@
 #include "platform/Navigation.h"
 #include "platform/Scenes.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -91,15 +91,30 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 }
 
 // SQLite's unix files all speak version 3 of the file methods.
-const sqlite3_io_methods kMethods = {3,         Close,     Read,      Write,       Truncate,          Sync,
-                                     FileSize,  Lock,      Unlock,    CheckReservedLock, FileControl,
-                                     SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
-                                     ShmUnmap,  Fetch,     Unfetch};
+const sqlite3_io_methods Methods = {3,
+                                    Close,
+                                    Read,
+                                    Write,
+                                    Truncate,
+                                    Sync,
+                                    FileSize,
+                                    Lock,
+                                    Unlock,
+                                    CheckReservedLock,
+                                    FileControl,
+                                    SectorSize,
+                                    DeviceCharacteristics,
+                                    ShmMap,
+                                    ShmLock,
+                                    ShmBarrier,
+                                    ShmUnmap,
+                                    Fetch,
+                                    Unfetch};
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     auto* shim = reinterpret_cast<ShimFile*>(file);
     const int code = state.real->xOpen(state.real, name, shim->Real(), flags, outFlags);
-    shim->base.pMethods = shim->Real()->pMethods ? &kMethods : nullptr;
+    shim->base.pMethods = shim->Real()->pMethods ? &Methods : nullptr;
     return code;
 }
 

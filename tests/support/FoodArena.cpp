@@ -80,7 +80,8 @@ objects:
     y += "        Prefabs: [";
     for (size_t start = 0; start < normalFood.size();) {
         const size_t end = std::min(normalFood.find(',', start), normalFood.size());
-        y += std::string(start ? ", " : "") + "{template: " + std::string(normalFood.substr(start, end - start)) + "}";
+        y += std::string(start ? ", " : "") +
+             "{template: " + std::string(normalFood.substr(start, end - start)) + "}";
         start = end + 1;
     }
     y += "]\n";

@@ -11,9 +11,9 @@
 
 #include "app/headless/ReplayFile.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/core/ObjectWorld.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 
 namespace {
 
@@ -46,16 +46,19 @@ void FuzzEntries::DataFile(std::string_view text) {
     loader.LoadTemplateFromText(text, "data/templates/Fuzz.yaml", errors);
     Scene* scene = host.World().NewScene(9, "Fuzz", true);
     host.World().SetActiveScene(scene);
-    if (loader.BuildSceneFromText(text, "data/scenes/Fuzz.yaml", *scene, errors)) host.Frames(3, 1.0f / 60.0f);
+    if (loader.BuildSceneFromText(text, "data/scenes/Fuzz.yaml", *scene, errors))
+        host.Frames(3, 1.0f / 60.0f);
 }
 
 void FuzzEntries::ReplayFile(std::string_view text) {
     const std::filesystem::path file = ScratchFolder() / "input.replay";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     ::ReplayFile loaded;
     std::string error;
     if (!::ReplayFile::Load(file, loaded, error)) {
-        if (error.size() > 2 * ::ReplayFile::MaxLineLength) Broken("an error message longer than a line: " + error.substr(0, 200));
+        if (error.size() > 2 * ::ReplayFile::MaxLineLength)
+            Broken("an error message longer than a line: " + error.substr(0, 200));
         return;
     }
     const std::filesystem::path again = ScratchFolder() / "again.replay";

@@ -1,8 +1,8 @@
 #include "support/LevelSceneTexts.h"
 
-#include "support/SceneTexts.h"
-
 #include <string_view>
+
+#include "support/SceneTexts.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ std::string CharacterEntry(const std::string& name, std::string_view tag, std::s
     std::string y = "  - name: " + name + "\n    tag: " + std::string(tag) + "\n";
     y += "    position: [" + Str(x) + ", 1, 0]\n";
     y += CharacterComponentsYaml(type, R"(        drag: 10
-)", "");
+)",
+                                 "");
     y += "        _initialFat: " + Str(fat) + "\n";
     y += std::string(extra);
     if (!children.empty()) y += "    children:\n" + std::string(children);

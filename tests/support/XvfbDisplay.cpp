@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kStartTimeoutMs = 10000;
+constexpr int StartTimeoutMs = 10000;
 }
 
 XvfbDisplay::XvfbDisplay(const std::string& screen) {
@@ -37,7 +37,7 @@ XvfbDisplay::XvfbDisplay(const std::string& screen) {
     // Xvfb writes the display number it took once it is ready for clients.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, kStartTimeoutMs) > 0) {
+    while (poll(&p, 1, StartTimeoutMs) > 0) {
         char c = 0;
         if (read(fds[0], &c, 1) != 1 || c == '\n') break;
         number += c;

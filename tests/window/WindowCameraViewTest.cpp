@@ -17,10 +17,10 @@
 
 namespace {
 
-const Vec3 kInTheTutorialsArena{0, 0, 15};
+const Vec3 InTheTutorialsArena{0, 0, 15};
 // A body is 1.4 across and 2 tall at scale 1.
-constexpr float kBodyReach = 0.7f;
-constexpr float kBodyHeight = 2.0f;
+constexpr float BodyReach = 0.7f;
+constexpr float BodyHeight = 2.0f;
 
 bool IsSky(FrameCapture::Pixel p) {  // the clear colour: nothing drawn there
     return std::abs(p.r - 92) < 6 && std::abs(p.g - 82) < 6 && std::abs(p.b - 133) < 6;
@@ -53,8 +53,8 @@ protected:
         Box box;
         for (int i = 0; i < 8; ++i) {
             const Vec3 corner =
-                at + Vec3{(i & 1 ? 1.0f : -1.0f) * kBodyReach * s, (i & 2 ? kBodyHeight * s : 0.0f),
-                          (i & 4 ? 1.0f : -1.0f) * kBodyReach * s};
+                at + Vec3{(i & 1 ? 1.0f : -1.0f) * BodyReach * s, (i & 2 ? BodyHeight * s : 0.0f),
+                          (i & 4 ? 1.0f : -1.0f) * BodyReach * s};
             const Vec3 v = camera->WorldToViewportPoint(corner);
             const float x = v.x * static_cast<float>(GetParam().width);
             const float y = (1.0f - v.y) * static_cast<float>(GetParam().height);
@@ -163,8 +163,8 @@ TEST_P(WindowCameraView, AfterThePlayersDeathTheCameraSettlesOutsideEveryBody) {
     for (const Character* c : FindObjectsOfType<Character>()) {
         const Vec3 at = c->GetTransform().Position();
         const float s = c->GetTransform().LocalScale().x;
-        const bool inside = std::abs(eye.x - at.x) < kBodyReach * s &&
-                            std::abs(eye.z - at.z) < kBodyReach * s && eye.y < at.y + kBodyHeight * s;
+        const bool inside = std::abs(eye.x - at.x) < BodyReach * s &&
+                            std::abs(eye.z - at.z) < BodyReach * s && eye.y < at.y + BodyHeight * s;
         EXPECT_FALSE(inside) << "the camera is inside " << c->GetSceneObject().Name();
     }
     const FrameCapture frame = window->Capture();
@@ -181,7 +181,7 @@ TEST_P(WindowCameraView, InTheTutorialAGrownPlayerStaysReadableWithoutFillingThe
     camera = Camera::Main();
     follow = CameraFollow::Instance();
     ASSERT_TRUE(player && camera && follow);
-    player->GetTransform().SetPosition(kInTheTutorialsArena);
+    player->GetTransform().SetPosition(InTheTutorialsArena);
     for (const float fat : {150.0f, 200.0f}) {
         SCOPED_TRACE(fat);
         player->SetFat(fat);
@@ -191,7 +191,8 @@ TEST_P(WindowCameraView, InTheTutorialAGrownPlayerStaysReadableWithoutFillingThe
         const Box box = ScreenBox(*player);
         const float width = static_cast<float>(frame.width), height = static_cast<float>(frame.height);
         EXPECT_GE(PlayerShare(frame), 0.02f) << "readable: the player is a good size";
-        EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= width && box.y1 <= height) << "and wholly in view";
+        EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= width && box.y1 <= height)
+            << "and wholly in view";
         EXPECT_LE(PlayerShare(frame), 0.06f) << "yet most of the picture shows the arena";
         EXPECT_LE(box.Area() / (width * height), 0.15f) << "even the box around its body";
         EXPECT_LE(box.x1 - box.x0, 0.5f * width) << "which leaves the sides of a tall picture free";

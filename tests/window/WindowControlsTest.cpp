@@ -17,7 +17,7 @@
 namespace {
 
 // A result screen over the joystick area: a dark panel over everything, its button in the middle.
-constexpr const char* kResultScreen = R"(      - name: Result
+constexpr const char* ResultScreen = R"(      - name: Result
         components:
           - type: RectTransform
             anchorMin: [0, 0]
@@ -46,7 +46,7 @@ constexpr const char* kResultScreen = R"(      - name: Result
                     bold: true
 )";
 
-constexpr const char* kJoystick = R"(  - name: Joystick
+constexpr const char* Joystick = R"(  - name: Joystick
     components:
       - type: JoystickInputController
         _activeAtStart: true
@@ -55,7 +55,7 @@ constexpr const char* kJoystick = R"(  - name: Joystick
 class WindowControls : public WindowTest {
 protected:
     void BuildResultScreen() {
-        Build(JoystickAreaYaml(kResultScreen) + kJoystick);
+        Build(JoystickAreaYaml(ResultScreen) + Joystick);
         JoystickInputController::Instance()->Event_OnUpdate.Subscribe([this](Vec2) { ++steps; });
         FindObjectOfType<Button>()->Event_OnClick.Subscribe([this] { ++clicks; });
     }
@@ -95,7 +95,7 @@ TEST_F(WindowControls, KeysOnAResultScreenPressItsButtonAndNeverSteer) {
 }
 
 TEST_F(WindowControls, EscPausesTheClockAndResumesWithoutAJump) {
-    Build(JoystickAreaYaml() + kJoystick);
+    Build(JoystickAreaYaml() + Joystick);
     Open();
     Frames(3);
     const double before = host.Now();
@@ -123,7 +123,7 @@ TEST_F(WindowControls, EscPausesTheClockAndResumesWithoutAJump) {
 }
 
 TEST_F(WindowControls, F12SavesTheFrameAsAPngInTheScreenshotFolder) {
-    Build(JoystickAreaYaml(kResultScreen));
+    Build(JoystickAreaYaml(ResultScreen));
     TempDir shots;
     Open(1280, 720, shots.Path());
     Frames(2);
@@ -152,7 +152,7 @@ TEST_F(WindowControls, F12SavesTheFrameAsAPngInTheScreenshotFolder) {
 }
 
 // A HUD anchored to the corners and the middle, as the level's is.
-constexpr const char* kHud = R"(      - name: Clock
+constexpr const char* Hud = R"(      - name: Clock
         components:
           - type: RectTransform
             anchorMin: [0.5, 1]
@@ -197,7 +197,7 @@ constexpr const char* kHud = R"(      - name: Clock
 )";
 
 TEST_F(WindowControls, AResizeToATallPhoneKeepsTheUiInsideTheWindow) {
-    Build(JoystickAreaYaml(kHud));
+    Build(JoystickAreaYaml(Hud));
     Open();
     Frames(2);
     const struct { int width, height; } sizes[] = {{405, 720}, {1280, 720}, {720, 1280}};

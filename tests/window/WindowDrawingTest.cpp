@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kLooks = R"(assets:
+constexpr const char* Looks = R"(assets:
   - kind: Material
     name: TestFloor
     shader: Floor
@@ -57,7 +57,7 @@ protected:
         WindowTest::SetUp();
         if (IsSkipped()) return;
         std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsFromText(kLooks, "looks.yaml", errors)) << ListErrors(errors);
+        ASSERT_TRUE(loader.LoadAssetsFromText(Looks, "looks.yaml", errors)) << ListErrors(errors);
     }
     Vec2 OnScreen(Vec3 world) const {
         const Vec3 p = Camera::Main()->WorldToScreenPoint(world);

@@ -58,7 +58,7 @@ void WindowTest::Key(SDL_Scancode code, bool down) {
 bool WindowTest::FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
-        window->Frame(kFrame);
+        window->Frame(FrameTime);
     }
     return done();
 }

@@ -27,7 +27,7 @@ inline constexpr WindowShape WideAndTall[] = {{"wide", 1280, 720, "1280x720x24"}
 
 class WindowTest : public GameSceneTest {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FrameTime = 1.0f / 60.0f;
     // The scenes the game's main scene opens: the tutorial, or the first normal level.
     static constexpr int TutorialScene = 1;
     static constexpr int LevelScene = 2;
@@ -45,7 +45,7 @@ protected:
     void StartGame(bool tutorialDone);
     // StartGame in a window at the shape's size, then frames until that level's scene is there.
     void OpenGame(bool tutorialDone);
-    void Frames(int count, float frameTime = kFrame);
+    void Frames(int count, float frameTime = FrameTime);
     void Key(SDL_Scancode code, bool down);
     // Frames until `done` holds, at most `limit`; whether it came to hold.
     bool FramesUntil(const std::function<bool()>& done, int limit);

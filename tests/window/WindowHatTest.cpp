@@ -31,11 +31,11 @@
 
 namespace {
 
-constexpr float kCameraSizes = 4.5f;
-constexpr float kCameraPitch = 15.0f;   // degrees down
-constexpr float kOverTheFence = 50.0f;  // the tutorial starts the player by a fence behind it
-const char* const kHatObjects[] = {"Body/Hats/PartyHat", "Body/Hats/ChefHat", "Body/Hats/Crown",
-                                   "Body/Hats/VikingHelmet"};
+constexpr float CameraSizes = 4.5f;
+constexpr float CameraPitch = 15.0f;   // degrees down
+constexpr float OverTheFence = 50.0f;  // the tutorial starts the player by a fence behind it
+const char* const HatObjects[] = {"Body/Hats/PartyHat", "Body/Hats/ChefHat", "Body/Hats/Crown",
+                                  "Body/Hats/VikingHelmet"};
 
 // A box on the screen, rows counted from the top as captures count them.
 struct Box {
@@ -63,7 +63,7 @@ protected:
     // The level's camera taken off its rig and held low before the player's body, a few of the
     // player's sizes away: the player fills the same part of the picture at every size whatever the
     // rig's look-ahead and zoom do, and a hat that does not sit on the head shows a gap.
-    void HoldCameraOverPlayer(float pitch = kCameraPitch) {
+    void HoldCameraOverPlayer(float pitch = CameraPitch) {
         Transform& camera = Camera::Main()->GetSceneObject().GetTransform();
         Transform* holder = camera.Parent();
         ASSERT_NE(holder, nullptr);
@@ -71,7 +71,7 @@ protected:
         HideLabels();
         const float away = -camera.LocalPosition().z;  // where the rig's zoom has put it
         const Quat low = Quat::Euler(pitch, 0.0f, 0.0f);
-        holder->SetPositionAndRotation(BodyCentre() + low * Vec3::Forward() * (away - kCameraSizes * Scale()),
+        holder->SetPositionAndRotation(BodyCentre() + low * Vec3::Forward() * (away - CameraSizes * Scale()),
                                        low);
         Frames(1);
     }
@@ -144,7 +144,8 @@ protected:
     static void HideLabels() {
         if (UIManager* ui = UIManager::Instance(); ui && ui->CharUIRootTr)
             ui->CharUIRootTr->GetSceneObject().SetActive(false);
-        for (CharacterInfo* plate : FindObjectsOfType<CharacterInfo>()) plate->GetSceneObject().SetActive(false);
+        for (CharacterInfo* plate : FindObjectsOfType<CharacterInfo>())
+            plate->GetSceneObject().SetActive(false);
     }
     // A mouse click in the middle of a rectangle of the UI model (screen pixels, y up).
     void Click(const Rect& r) {
@@ -219,10 +220,10 @@ TEST_P(WindowHats, ThePlayerWearsTheHatItEarnedLastAndNoneAtFirst) {
         HoldCameraOverPlayer();
         ASSERT_EQ(skins->CurrentHatIndex(), k);
         for (int i = 0; i < 4; ++i) {
-            const Transform* hat = Player().GetTransform().Find(kHatObjects[i]);
-            ASSERT_NE(hat, nullptr) << kHatObjects[i];
+            const Transform* hat = Player().GetTransform().Find(HatObjects[i]);
+            ASSERT_NE(hat, nullptr) << HatObjects[i];
             EXPECT_EQ(hat->GetSceneObject().ActiveSelf(), i == k - 1)
-                << "index " << k << ", " << kHatObjects[i];
+                << "index " << k << ", " << HatObjects[i];
         }
         const FrameCapture frame = window->Capture();
         Keep(frame, Named("worn-" + std::to_string(k)));
@@ -291,9 +292,9 @@ TEST_P(WindowHats, TheTutorialsPlayerWearsTheHatToo) {
     ASSERT_NO_FATAL_FAILURE(OpenGame(false));
     Frames(5);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Player().GetTransform().Find(kHatObjects[i])->GetSceneObject().ActiveSelf(), i == 2)
-            << kHatObjects[i];
-    HoldCameraOverPlayer(kOverTheFence);
+        EXPECT_EQ(Player().GetTransform().Find(HatObjects[i])->GetSceneObject().ActiveSelf(), i == 2)
+            << HatObjects[i];
+    HoldCameraOverPlayer(OverTheFence);
     const FrameCapture frame = window->Capture();
     Keep(frame, Named("tutorial"));
     const Box box = HeadBox();
@@ -381,7 +382,7 @@ TEST_P(WindowHatScreen, TheHatScreenShowsTheHatItselfFillingUpWithItsNameAndDesc
 // the texts' outlines), the screen's own full-size backdrop aside: the level, its labels, floating
 // texts and name plates all lie under the backdrop, dimmed so that the screen reads clearly.
 int BrightOutsideTheParts(const FrameCapture& frame, const SceneObject& screen, int height) {
-    constexpr int kMargin = 8;
+    constexpr int Margin = 8;
     std::vector<Box> parts;
     screen.VisitSubtree(false, [&](const SceneObject& o) {
         if (&o == &screen) return true;
@@ -391,8 +392,8 @@ int BrightOutsideTheParts(const FrameCapture& frame, const SceneObject& screen, 
         if (rect && ((image && image->Color().a > 0.0f) || (text && !text->GetText().empty()))) {
             const Rect r = rect->ScreenRect();
             parts.push_back(
-                {static_cast<int>(r.x) - kMargin, height - static_cast<int>(r.y + r.height) - kMargin,
-                 static_cast<int>(r.x + r.width) + kMargin, height - static_cast<int>(r.y) + kMargin});
+                {static_cast<int>(r.x) - Margin, height - static_cast<int>(r.y + r.height) - Margin,
+                 static_cast<int>(r.x + r.width) + Margin, height - static_cast<int>(r.y) + Margin});
         }
         return true;
     });

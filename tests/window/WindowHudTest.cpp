@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr float kPhysicsStep = 0.02f;
+constexpr float PhysicsStepTime = 0.02f;
 
 // Pixels of the frame, x from the left and y from the top, [x0, x1) x [y0, y1).
 struct Box {
@@ -63,10 +63,10 @@ float Contrast(Rgba a, Rgba b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-const Rgba kShowDownYellow{1.0f, 0.84f, 0.04f, 1};
-const Rgba kFoodFeverPink{1.0f, 0.31f, 0.64f, 1};
-const Rgba kAlertRed{1.0f, 0.23f, 0.19f, 1};
-const Rgba kButtonGreen{0.3f, 0.85f, 0.39f, 1};
+const Rgba ShowDownYellow{1.0f, 0.84f, 0.04f, 1};
+const Rgba FoodFeverPink{1.0f, 0.31f, 0.64f, 1};
+const Rgba AlertRed{1.0f, 0.23f, 0.19f, 1};
+const Rgba ButtonGreen{0.3f, 0.85f, 0.39f, 1};
 
 // At shapes whose display is the window's own (WideAndTall), so the window opens at its full size.
 class WindowHud : public ShapedWindowTest {
@@ -85,7 +85,7 @@ protected:
         ASSERT_NE(level, nullptr);
         // Frames of one physics step each, so that the joystick samples the key's press.
         Key(SDL_SCANCODE_D, true);
-        for (int i = 0; i < 30 && !level->IsLevelStarted(); ++i) Frames(1, kPhysicsStep);
+        for (int i = 0; i < 30 && !level->IsLevelStarted(); ++i) Frames(1, PhysicsStepTime);
         Key(SDL_SCANCODE_D, false);
         ASSERT_TRUE(level->IsLevelStarted()) << "the first move starts it";
         Frames(2);
@@ -203,10 +203,10 @@ TEST_P(WindowHud, TheClockRankingAndBannersStayApartAndInsideTheScreen) {
     const FrameCapture frame = window->Capture();
     Keep(frame, Shot("hud-parts"));
     ExpectApartAndInside(parts);
-    EXPECT_GT(CountIn(frame, BoxOf("Canvas/ShowDown"), Near(kShowDownYellow)), 1500) << "the showdown banner";
-    EXPECT_GT(CountIn(frame, BoxOf("Canvas/FoodFever"), Near(kFoodFeverPink)), 1500)
+    EXPECT_GT(CountIn(frame, BoxOf("Canvas/ShowDown"), Near(ShowDownYellow)), 1500) << "the showdown banner";
+    EXPECT_GT(CountIn(frame, BoxOf("Canvas/FoodFever"), Near(FoodFeverPink)), 1500)
         << "the food fever banner";
-    EXPECT_GT(CountIn(frame, BoxOf("Canvas/TimerView/Big"), Near(kAlertRed)), 1500) << "the alert clock";
+    EXPECT_GT(CountIn(frame, BoxOf("Canvas/TimerView/Big"), Near(AlertRed)), 1500) << "the alert clock";
     const auto white = [](Pixel p) { return p.r > 230 && p.g > 230 && p.b > 230; };
     EXPECT_GT(CountIn(frame, BoxOf("Canvas/TimerView/Small"), white), 300) << "the clock";
 }
@@ -219,8 +219,8 @@ TEST_P(WindowHud, ABannerComesHoldsAboutASecondAndAHalfAndGoes) {
         std::function<void()> play;
     };
     const Case cases[] = {
-        {"Canvas/FoodFever", kFoodFeverPink, [&] { player->SetSugarRushFat(10000); }},
-        {"Canvas/ShowDown", kShowDownYellow, [&] { level->StartShowDown(); }},
+        {"Canvas/FoodFever", FoodFeverPink, [&] { player->SetSugarRushFat(10000); }},
+        {"Canvas/ShowDown", ShowDownYellow, [&] { level->StartShowDown(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -289,7 +289,7 @@ TEST_P(WindowHud, TheHatScreensPartsStayApartAndInsideTheScreen) {
                           "Canvas/HatProgressView/Description", "Canvas/HatProgressView/Progress",
                           "Canvas/HatProgressView/BtnClaim"});
     const Box button = BoxOf("Canvas/HatProgressView/BtnClaim");
-    EXPECT_GT(CountIn(frame, button, Near(kButtonGreen)), button.Area() / 2) << "the button is drawn";
+    EXPECT_GT(CountIn(frame, button, Near(ButtonGreen)), button.Area() / 2) << "the button is drawn";
 }
 
 // The result screen of a level won at rank 1 or lost on rank (the player last): its own ranking
@@ -381,7 +381,7 @@ TEST_P(WindowHud, TheTutorialsStartHintAndButtonStayClearOfTheClockAndRanking) {
         parts.push_back(part);
     ExpectApartAndInside(parts);
     const Box button = BoxOf("Hints/TutorialView/StartHint/BtnStart");
-    EXPECT_GT(CountIn(frame, button, Near(kButtonGreen)), button.Area() / 2) << "the start button is drawn";
+    EXPECT_GT(CountIn(frame, button, Near(ButtonGreen)), button.Area() / 2) << "the start button is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowHud, ::testing::ValuesIn(WideAndTall), LabelName());

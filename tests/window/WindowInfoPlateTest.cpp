@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kSeed = 11;
+constexpr uint64_t RandomSeed = 11;
 
 // y from the top, as the captured frame counts rows.
 struct Box {
@@ -67,7 +67,7 @@ protected:
     // The tutorial, or the first level after it; the first move starts the level and takes the
     // finger hint away.
     void Start(bool level) {
-        RandomSource::Seed(kSeed);
+        RandomSource::Seed(RandomSeed);
         ASSERT_NO_FATAL_FAILURE(OpenGame(level));
         Frames(10);
         Key(SDL_SCANCODE_W, true);
@@ -91,7 +91,8 @@ protected:
         Box box{1e9f, 1e9f, -1e9f, -1e9f};
         for (const Vec3& c : corners) {
             const Vec2 p = OnScreen(c);
-            box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+            box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+                   std::max(box.y1, p.y)};
         }
         return box;
     }
@@ -141,8 +142,9 @@ protected:
         const float shortSide = static_cast<float>(std::min(window->Width(), window->Height()));
         // The plate is so many times as tall as its letters, a little less as its tilt is seen.
         const auto* someName = FindObjectsOfType<CharacterInfo>().front()->nameText.Get();
-        const float lines = FindObjectsOfType<CharacterInfo>().front()->GetComponent<RectTransform>()->Size().y /
-                            (someName->FontSize() * UiPass::WorldUnitsPerFontPoint);
+        const float lines =
+            FindObjectsOfType<CharacterInfo>().front()->GetComponent<RectTransform>()->Size().y /
+            (someName->FontSize() * UiPass::WorldUnitsPerFontPoint);
         const float least = shortSide * UiPass::WorldLettersMinShare * lines * 0.8f;
         const float most = shortSide * UiPass::WorldLettersMaxShare * lines * 1.1f;
         Keep(window->Capture(), shot);
@@ -157,9 +159,12 @@ protected:
             const Drawn drawn = DrawnBy(plate->GetSceneObject());
             ASSERT_GT(drawn.pixels, 100) << "drawn: " << who;
             const Box& box = drawn.box;
-            EXPECT_GT(static_cast<float>(drawn.pixels), 0.4f * box.Width() * box.Height()) << "a panel: " << who;
-            EXPECT_NEAR(box.Centre().x, model.Centre().x, 0.1f * box.Width() + 3) << "where the model has it: " << who;
-            EXPECT_NEAR(box.Centre().y, model.Centre().y, 0.2f * box.Height() + 3) << "where the model has it: " << who;
+            EXPECT_GT(static_cast<float>(drawn.pixels), 0.4f * box.Width() * box.Height())
+                << "a panel: " << who;
+            EXPECT_NEAR(box.Centre().x, model.Centre().x, 0.1f * box.Width() + 3)
+                << "where the model has it: " << who;
+            EXPECT_NEAR(box.Centre().y, model.Centre().y, 0.2f * box.Height() + 3)
+                << "where the model has it: " << who;
             EXPECT_GE(box.Height(), least) << "readable: " << who;
             EXPECT_LE(box.Height(), most) << "not swamping the view: " << who;
             const Transform& body = c->GetTransform();
@@ -168,7 +173,8 @@ protected:
             const float radius = Vec2::Distance(middle, OnScreen(body.TransformPoint({0.7f, 1, 0})));
             EXPECT_GT(box.y0, middle.y) << "below the middle of the figure: " << who;
             EXPECT_GT(box.Centre().y, feet.y) << "below the feet: " << who;
-            EXPECT_LT(box.y0, feet.y + 2.0f * radius + 0.5f * box.Height()) << "close under the figure: " << who;
+            EXPECT_LT(box.y0, feet.y + 2.0f * radius + 0.5f * box.Height())
+                << "close under the figure: " << who;
             EXPECT_NEAR(box.Centre().x, feet.x, radius) << "over the feet: " << who << " at size " << scale;
             if (c->CharUI()) {
                 EXPECT_FALSE(box.Overlaps(LabelBox(*c))) << "apart from the label: " << who;
@@ -214,7 +220,8 @@ TEST_P(WindowInfoPlateOrder, TheNearerPlateCoversTheFartherAndADeadOnesGoes) {
     ASSERT_NE(other, nullptr);
     other->SetFat(player->CurrentFatAmount());
     const float scale = player->GetTransform().LossyScale().y;
-    other->GetTransform().SetPosition(player->GetTransform().Position() + Vec3{0.2f * scale, 0, 0.15f * scale});
+    other->GetTransform().SetPosition(player->GetTransform().Position() +
+                                      Vec3{0.2f * scale, 0, 0.15f * scale});
     SceneObject& nearer = PlateOf(*player)->GetSceneObject();
     SceneObject& farther = PlateOf(*other)->GetSceneObject();
     Keep(window->Capture(), std::string("plates-overlapping-") + Shape().label);
@@ -224,7 +231,8 @@ TEST_P(WindowInfoPlateOrder, TheNearerPlateCoversTheFartherAndADeadOnesGoes) {
     EXPECT_GT(fartherDrawn.pixels, 100) << "the farther plate shows outside the nearer one";
     // Through the player's plate the farther one shows faintly at most (inside its rounded corners).
     const float inset = 0.25f * inner.Height();
-    EXPECT_LT(fartherDrawn.CountIn({inner.x0 + inset, inner.y0 + inset, inner.x1 - inset, inner.y1 - inset}), 20)
+    EXPECT_LT(fartherDrawn.CountIn({inner.x0 + inset, inner.y0 + inset, inner.x1 - inset, inner.y1 - inset}),
+              20)
         << "but not through the nearer one";
 
     other->Die();
@@ -233,17 +241,20 @@ TEST_P(WindowInfoPlateOrder, TheNearerPlateCoversTheFartherAndADeadOnesGoes) {
     EXPECT_TRUE(nearer.ActiveInHierarchy());
 }
 
-const PlayerCase kAtStart[] = {{true, -1, "Level"}, {false, -1, "Tutorial"}};
-const PlayerCase kSizes[] = {{true, 0, "LevelSmall"}, {true, 250, "LevelGiant"}};
+const PlayerCase AtStartCases[] = {{true, -1, "Level"}, {false, -1, "Tutorial"}};
+const PlayerCase SizeCases[] = {{true, 0, "LevelSmall"}, {true, 250, "LevelGiant"}};
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<WindowShape, PlayerCase>>& c) {
     return std::string(std::get<0>(c.param).label) + std::get<1>(c.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(AtStart, WindowInfoPlate,
-                         ::testing::Combine(::testing::ValuesIn(WideAndTall), ::testing::ValuesIn(kAtStart)), CaseName);
+                         ::testing::Combine(::testing::ValuesIn(WideAndTall),
+                                            ::testing::ValuesIn(AtStartCases)),
+                         CaseName);
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowInfoPlate,
-                         ::testing::Combine(::testing::ValuesIn(WideAndTall), ::testing::ValuesIn(kSizes)), CaseName);
+                         ::testing::Combine(::testing::ValuesIn(WideAndTall), ::testing::ValuesIn(SizeCases)),
+                         CaseName);
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowInfoPlateOrder, ::testing::ValuesIn(WideAndTall), LabelName());
 
 }  // namespace

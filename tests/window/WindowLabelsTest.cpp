@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr uint64_t kSeed = 7;
+constexpr uint64_t RandomSeed = 7;
 
 // Screen rectangles with y from the top, as the captured frame counts rows.
 struct Box {
@@ -44,7 +44,7 @@ class WindowLabels : public ShapedWindowTest {
 protected:
     // The level with a seeded draw, so every run places the same food and opponents.
     void StartLevel() {
-        RandomSource::Seed(kSeed);
+        RandomSource::Seed(RandomSeed);
         ASSERT_NO_FATAL_FAILURE(OpenGame(true));
         Frames(10);
         player = PlayerCharacter::Instance();
@@ -341,7 +341,7 @@ TEST_P(WindowLabels, EatenFoodsGainFloatsUpAndFadesAndYouStandsAtThePlayersFeet)
     EXPECT_FALSE(gain) << "gone with the food";
 }
 
-const WindowShape kShapes[] = {{"wide", 1280, 720, "1600x1000x24"}, {"tall", 720, 1280, "720x1280x24"}};
+const WindowShape WindowShapes[] = {{"wide", 1280, 720, "1600x1000x24"}, {"tall", 720, 1280, "720x1280x24"}};
 // "Drag anywhere to move" as the level starts, over the player as it starts and over a player
 // grown to fill the foot of the screen: inside the screen, covering neither the player's figure
 // (the ball its label stands over) nor the player's label, whose plate stays drawn.
@@ -373,6 +373,6 @@ TEST_P(WindowLabels, TheFingerHintCoversNeitherThePlayerNorItsLabel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowLabels, ::testing::ValuesIn(kShapes), LabelName());
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowLabels, ::testing::ValuesIn(WindowShapes), LabelName());
 
 }  // namespace

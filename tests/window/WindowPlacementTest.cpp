@@ -22,7 +22,7 @@ struct Placement {
 };
 
 // clang-format off
-constexpr Placement kPlacements[] = {
+constexpr Placement Placements[] = {
     {"WideDisplayTakesTheWideDefault", "1280x720x24", 0, 0, 1280, 720},
     {"TallPhoneDisplayTakesTheTallDefault", "720x1280x24", 0, 0, 720, 1280},
     {"ASmallerTallDisplayShrinksItKeepingItsShape", "540x900x24", 0, 0, 506, 900},
@@ -58,7 +58,7 @@ TEST_P(WindowPlacement, OpensInsideTheDisplaysUsableArea) {
     EXPECT_EQ(frame.height, p.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowPlacement, ::testing::ValuesIn(kPlacements), LabelName());
+INSTANTIATE_TEST_SUITE_P(, WindowPlacement, ::testing::ValuesIn(Placements), LabelName());
 
 // A PNG's size, from its header.
 std::pair<int, int> PngSize(const std::filesystem::path& file) {
@@ -78,7 +78,7 @@ struct WindowRunCase {
     int width, height;
 };
 
-constexpr WindowRunCase kWindowRuns[] = {
+constexpr WindowRunCase WindowRuns[] = {
     {"PhoneDisplay", "720x1280x24", "", 720, 1280},
     {"WideDisplay", "1280x720x24", "", 1280, 720},
     {"AskedTallOnAWideDisplay", "1280x720x24", "--window 405x720", 405, 720},
@@ -98,6 +98,6 @@ TEST_P(WindowSizeRun, TheExecutablesWindowFitsItsDisplay) {
     EXPECT_EQ(PngSize(shot), std::make_pair(c.width, c.height)) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowSizeRun, ::testing::ValuesIn(kWindowRuns), LabelName());
+INSTANTIATE_TEST_SUITE_P(, WindowSizeRun, ::testing::ValuesIn(WindowRuns), LabelName());
 
 }  // namespace

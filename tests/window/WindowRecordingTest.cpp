@@ -30,7 +30,7 @@ struct Stroke {
 
 // Steering through the tutorial's first lesson, with taps shorter than a physics step among the
 // holds, and Enter for whatever button shows.
-constexpr Stroke kStrokes[] = {
+constexpr Stroke Strokes[] = {
     {20, SDL_SCANCODE_D, true},        {80, SDL_SCANCODE_D, false},     {81, SDL_SCANCODE_W, true},
     {82, SDL_SCANCODE_W, false},       {120, SDL_SCANCODE_UP, true},    {121, SDL_SCANCODE_LEFT, true},
     {200, SDL_SCANCODE_UP, false},     {201, SDL_SCANCODE_LEFT, false}, {230, SDL_SCANCODE_RETURN, true},
@@ -38,9 +38,9 @@ constexpr Stroke kStrokes[] = {
     {331, SDL_SCANCODE_A, true},       {332, SDL_SCANCODE_A, false},    {360, SDL_SCANCODE_D, true},
     {420, SDL_SCANCODE_D, false},
 };
-constexpr int kFrames = 480;
+constexpr int RecordedFrames = 480;
 // A window's frames are as long as the machine makes them: here 60, 144 and 30 a second in turn.
-constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 1.0f / 144.0f};
+constexpr float FrameTimes[] = {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 1.0f / 144.0f};
 
 struct End {
     float x = 0, z = 0, fat = 0;
@@ -77,12 +77,12 @@ TEST(WindowRecording, AKeyboardSessionInAWindowReplaysHeadlessToTheSameEnd) {
         GameWindow window(host, windowOptions, &run);
         ASSERT_TRUE(window.Open());
         size_t next = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            for (; next < std::size(kStrokes) && kStrokes[next].frame == frame; ++next) {
-                SDL_Event key = KeyEvent(kStrokes[next].key, kStrokes[next].down);
+        for (int frame = 0; frame < RecordedFrames; ++frame) {
+            for (; next < std::size(Strokes) && Strokes[next].frame == frame; ++next) {
+                SDL_Event key = KeyEvent(Strokes[next].key, Strokes[next].down);
                 SDL_PushEvent(&key);
             }
-            window.Frame(kFrameTimes[frame % std::size(kFrameTimes)]);
+            window.Frame(FrameTimes[frame % std::size(FrameTimes)]);
             if (frame == 0) start = PlayerCharacter::Instance()->GetTransform().Position();
         }
         const PlayerCharacter* player = PlayerCharacter::Instance();
@@ -96,7 +96,8 @@ TEST(WindowRecording, AKeyboardSessionInAWindowReplaysHeadlessToTheSameEnd) {
     const CommandResult replayed =
         RunCommand(std::string(BR_APP_PATH) + " --verbose --replay " + app.record.string());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    EXPECT_TRUE(replayed.Says("ran " + std::to_string(kFrames) + " frames headless")) << replayed.output;
+    EXPECT_TRUE(replayed.Says("ran " + std::to_string(RecordedFrames) + " frames headless"))
+        << replayed.output;
     std::smatch end;
     const std::regex line(R"(end: player at \(([-0-9.]+), ([-0-9.]+)\), fat ([0-9.]+) kg)");
     ASSERT_TRUE(std::regex_search(replayed.output, end, line)) << replayed.output;

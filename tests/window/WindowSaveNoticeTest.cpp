@@ -17,10 +17,10 @@ protected:
     double StripShare(const char* keepAs) {
         const FrameCapture frame = window->Capture();
         Keep(frame, std::string(keepAs) + "-" + GetParam().label);
-        constexpr int kRows = 12;
-        const int dark = Count(frame, 0, frame.height - kRows, frame.width, frame.height,
+        constexpr int Rows = 12;
+        const int dark = Count(frame, 0, frame.height - Rows, frame.width, frame.height,
                                [](FrameCapture::Pixel p) { return p.r < 60 && p.g < 60 && p.b < 90; });
-        return dark / static_cast<double>(frame.width * kRows);
+        return dark / static_cast<double>(frame.width * Rows);
     }
 };
 
@@ -41,7 +41,7 @@ TEST_P(WindowSaveNotice, AFailedSaveIsToldOnceInTheWindowsNotice) {
         "Progress could not be saved (database or disk is full).\nIt is kept and saved at the next chance.");
     EXPECT_GT(StripShare("save-notice-shown"), 0.6);
 
-    Frames(static_cast<int>(GameWindow::NoticeTime / kFrame) + 2);
+    Frames(static_cast<int>(GameWindow::NoticeTime / FrameTime) + 2);
     Store::SetInt("CurrentLevelLogicalIndex", 3);
     Frames(2);
     EXPECT_EQ(window->Notice(), "") << "told once a run";

@@ -6,8 +6,8 @@
 #include "app/audio/SoundSynth.h"
 
 namespace {
-const std::vector<float> kSilence;
-constexpr int kBufferFrames = 1024;
+const std::vector<float> Silence;
+constexpr int BufferFrames = 1024;
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
@@ -22,7 +22,7 @@ SdlAudioOutput::SdlAudioOutput() {
     want.freq = SoundSynth::SampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
-    want.samples = kBufferFrames;
+    want.samples = BufferFrames;
     want.callback = &SdlAudioOutput::Callback;
     want.userdata = this;
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
@@ -40,7 +40,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 const std::vector<float>& SdlAudioOutput::Samples(std::string_view name) const {
     const auto it = _sounds.find(std::string(name));
-    return it == _sounds.end() ? kSilence : it->second;
+    return it == _sounds.end() ? Silence : it->second;
 }
 
 void SdlAudioOutput::Play(std::string_view soundName) {

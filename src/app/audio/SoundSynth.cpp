@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr float kTau = 6.2831853f;
-constexpr std::string_view kNames[] = {"boing",    "hit", "thud",    "munch",   "gobig",   "inflate", "yay",
-                                       "confetti", "nay", "deflate", "whistle", "airhorn", "crowd"};
+constexpr float Tau = 6.2831853f;
+constexpr std::string_view SoundNames[] = {"boing",   "hit",     "thud",     "munch", "gobig",
+                                           "inflate", "yay",     "confetti", "nay",   "deflate",
+                                           "whistle", "airhorn", "crowd"};
 
 // A small fixed noise source, so every run makes the same sounds.
 class Noise {
@@ -51,13 +52,13 @@ void Sweep(Tone& tone, float f0, float f1, float wobble, float wobbleHz, float g
     const float length = tone.Length();
     for (size_t i = 0; i < tone.samples.size(); ++i) {
         const float t = tone.Seconds(i);
-        const float f = f0 + (f1 - f0) * (t / length) + wobble * std::sin(kTau * wobbleHz * t);
+        const float f = f0 + (f1 - f0) * (t / length) + wobble * std::sin(Tau * wobbleHz * t);
         phase += f / SoundSynth::SampleRate;
         tone.samples[i] += gain * Envelope(t, 0.01f, length) * wave(phase);
     }
 }
 
-const auto kSine = [](float phase) { return std::sin(kTau * phase); };
+const auto Sine = [](float phase) { return std::sin(Tau * phase); };
 
 void NoiseBurst(Tone& tone, float start, float length, float gain, float smoothing) {
     Noise noise;
@@ -74,27 +75,27 @@ void Note(Tone& tone, float start, float length, float hz, float gain) {
     for (size_t i = 0; i < tone.samples.size(); ++i) {
         const float t = tone.Seconds(i) - start;
         if (t < 0.0f || t > length) continue;
-        const float wave = std::sin(kTau * hz * t) + 0.3f * std::sin(2.0f * kTau * hz * t);
+        const float wave = std::sin(Tau * hz * t) + 0.3f * std::sin(2.0f * Tau * hz * t);
         tone.samples[i] += gain * Envelope(t, 0.01f, length) * wave;
     }
 }
 
 std::vector<float> Boing() {
     Tone t(0.45f);
-    Sweep(t, 520.0f, 140.0f, 60.0f, 18.0f, 0.6f, kSine);
+    Sweep(t, 520.0f, 140.0f, 60.0f, 18.0f, 0.6f, Sine);
     return t.samples;
 }
 
 std::vector<float> Hit() {
     Tone t(0.18f);
     NoiseBurst(t, 0.0f, 0.12f, 0.7f, 0.5f);
-    Sweep(t, 180.0f, 60.0f, 0.0f, 0.0f, 0.7f, kSine);
+    Sweep(t, 180.0f, 60.0f, 0.0f, 0.0f, 0.7f, Sine);
     return t.samples;
 }
 
 std::vector<float> Thud() {
     Tone t(0.25f);
-    Sweep(t, 110.0f, 45.0f, 0.0f, 0.0f, 0.9f, kSine);
+    Sweep(t, 110.0f, 45.0f, 0.0f, 0.0f, 0.9f, Sine);
     NoiseBurst(t, 0.0f, 0.05f, 0.3f, 0.08f);
     return t.samples;
 }
@@ -114,7 +115,7 @@ std::vector<float> GoBig() {
 std::vector<float> Inflate() {
     Tone t(0.55f);
     NoiseBurst(t, 0.0f, 0.55f, 0.35f, 0.05f);
-    Sweep(t, 150.0f, 420.0f, 8.0f, 30.0f, 0.4f, kSine);
+    Sweep(t, 150.0f, 420.0f, 8.0f, 30.0f, 0.4f, Sine);
     return t.samples;
 }
 
@@ -156,7 +157,7 @@ std::vector<float> Deflate() {
 
 std::vector<float> Whistle() {
     Tone t(0.6f);
-    Sweep(t, 2500.0f, 2450.0f, 120.0f, 28.0f, 0.35f, kSine);
+    Sweep(t, 2500.0f, 2450.0f, 120.0f, 28.0f, 0.35f, Sine);
     return t.samples;
 }
 
@@ -173,8 +174,8 @@ std::vector<float> Crowd() {
     for (size_t i = 0; i < t.samples.size(); ++i) {
         const float s = t.Seconds(i);
         low += (noise.Next() - low) * 0.12f;
-        const float swell = std::sin(kPi * s / t.Length());
-        const float murmur = 0.7f + 0.3f * std::sin(kTau * 3.0f * s);
+        const float swell = std::sin(Pi * s / t.Length());
+        const float murmur = 0.7f + 0.3f * std::sin(Tau * 3.0f * s);
         t.samples[i] = 0.6f * swell * murmur * low;
     }
     return t.samples;
@@ -183,15 +184,15 @@ std::vector<float> Crowd() {
 }  // namespace
 
 std::span<const std::string_view> SoundSynth::Names() {
-    return kNames;
+    return SoundNames;
 }
 
 std::vector<float> SoundSynth::Make(std::string_view name) {
     using Maker = std::vector<float> (*)();
     const Maker makers[] = {Boing,    Hit, Thud,    Munch,   GoBig,   Inflate, Yay,
                             Confetti, Nay, Deflate, Whistle, Airhorn, Crowd};
-    for (size_t i = 0; i < std::size(kNames); ++i)
-        if (kNames[i] == name) {
+    for (size_t i = 0; i < std::size(SoundNames); ++i)
+        if (SoundNames[i] == name) {
             std::vector<float> samples = makers[i]();
             for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
             return samples;

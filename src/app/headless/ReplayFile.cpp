@@ -1,10 +1,10 @@
 #include "app/headless/ReplayFile.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -55,12 +55,17 @@ void WriteFrames(std::ostream& out, const std::vector<ReplayFrame>& frames) {
 // Values no run could have fed: they would stall or break the game rather than replay anything.
 std::string OpProblem(const InputOp& op) {
     if (op.kind == InputOp::Kind::Screen) {
-        const bool sane = op.finger <= ReplayFile::MaxScreenSide && op.position.x <= ReplayFile::MaxScreenSide;
+        const bool sane =
+            op.finger <= ReplayFile::MaxScreenSide && op.position.x <= ReplayFile::MaxScreenSide;
         return sane ? "" : "a screen larger than " + std::to_string(ReplayFile::MaxScreenSide) + " pixels";
     }
-    if (op.kind != InputOp::Kind::Down && op.kind != InputOp::Kind::Move && op.kind != InputOp::Kind::Up) return {};
-    const auto sane = [](float v) { return std::isfinite(v) && std::fabs(v) <= ReplayFile::MaxTouchDistance; };
-    if (!sane(op.position.x) || !sane(op.position.y)) return "a touch that is not a number or far off any screen";
+    if (op.kind != InputOp::Kind::Down && op.kind != InputOp::Kind::Move && op.kind != InputOp::Kind::Up)
+        return {};
+    const auto sane = [](float v) {
+        return std::isfinite(v) && std::fabs(v) <= ReplayFile::MaxTouchDistance;
+    };
+    if (!sane(op.position.x) || !sane(op.position.y))
+        return "a touch that is not a number or far off any screen";
     return {};
 }
 
@@ -82,7 +87,8 @@ std::string ReadFrameLine(std::string_view line, std::vector<ReplayFrame>& frame
         frame.ops.push_back(*op);
     }
     if (count > 1 && !frame.ops.empty()) return "a damaged frame line";
-    if (static_cast<size_t>(count) > ReplayFile::MaxFrames - frames.size()) return "more frames than a day of play";
+    if (static_cast<size_t>(count) > ReplayFile::MaxFrames - frames.size())
+        return "more frames than a day of play";
     frames.insert(frames.end(), static_cast<size_t>(count), frame);
     return {};
 }

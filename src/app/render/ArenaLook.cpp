@@ -8,12 +8,12 @@
 
 namespace {
 
-const Rgba kFloorA = Palette::Rgb(0x9EE0B5);
-const Rgba kFloorB = Palette::Rgb(0x86D3A2);
-const Rgba kWallPanel = Palette::Rgb(0x6C8CF5);
-const Rgba kWallFrame = Palette::Rgb(0x3D4FB8);
-const Rgba kHitFlash = Palette::Rgb(0xFFF6B0);
-constexpr float kHitRingRadius = 1.6f;
+const Rgba FloorA = Palette::Rgb(0x9EE0B5);
+const Rgba FloorB = Palette::Rgb(0x86D3A2);
+const Rgba WallPanel = Palette::Rgb(0x6C8CF5);
+const Rgba WallFrame = Palette::Rgb(0x3D4FB8);
+const Rgba HitFlash = Palette::Rgb(0xFFF6B0);
+constexpr float HitRingRadius = 1.6f;
 
 // Ints (what the floor and walls write) and floats (what the background writes) alike.
 float Number(const Material& m, const char* name, float fallback) {
@@ -48,8 +48,8 @@ void ArenaLook::AddFloor(const LookInput& in, DrawList& out) {
     const Material& m = in.material;
     const float darken = std::clamp(m.GetFloat("_Darken"), 0.0f, 1.0f);
     DrawItem& item =
-        out.Add(in.mesh, in.model, Palette::Clamped(m.GetColor("_Color", kFloorA)), SurfaceStyle::Floor);
-    item.color2 = Pattern(m, "_LineColor", kFloorB);
+        out.Add(in.mesh, in.model, Palette::Clamped(m.GetColor("_Color", FloorA)), SurfaceStyle::Floor);
+    item.color2 = Pattern(m, "_LineColor", FloorB);
     item.params = {Tiles(m, "_ScaleX", in.scale.x), Tiles(m, "_ScaleY", in.scale.z), darken, 0};
     if (darken == 0.0f) out.SetFloorY(TopOf(in));
 }
@@ -57,15 +57,15 @@ void ArenaLook::AddFloor(const LookInput& in, DrawList& out) {
 void ArenaLook::AddWall(const LookInput& in, DrawList& out) {
     const Material& m = in.material;
     const float opacity = std::clamp(m.GetFloat("_Opacity", 1.0f), 0.0f, 1.0f);
-    Rgba panel = Palette::Clamped(m.GetColor("_Color", kWallPanel));
+    Rgba panel = Palette::Clamped(m.GetColor("_Color", WallPanel));
     panel.a = opacity;
     DrawItem& item = out.Add(in.mesh, in.model, panel, SurfaceStyle::Wall);
-    item.color2 = Palette::WithAlpha(Pattern(m, "_StripeColor", kWallFrame), opacity);
-    item.color3 = Palette::Clamped(m.GetColor("_HitColor", kHitFlash));
+    item.color2 = Palette::WithAlpha(Pattern(m, "_StripeColor", WallFrame), opacity);
+    item.color3 = Palette::Clamped(m.GetColor("_HitColor", HitFlash));
     const float strength = std::clamp(m.GetFloat("_HitTime") / FullHitTime, 0.0f, 1.0f);
     const float length = std::max(in.scale.x, in.scale.z);
     item.params = {Tiles(m, "_ShieldPatternSizeX", length), Tiles(m, "_ShieldPatternSizeY", in.scale.y),
                    strength, 0};
     const Vec3 hit = in.model.TransformPoint(m.GetVector("_HitPosition").Xyz());
-    item.hit = {hit, kHitRingRadius};
+    item.hit = {hit, HitRingRadius};
 }

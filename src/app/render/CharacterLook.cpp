@@ -10,21 +10,21 @@
 
 namespace {
 
-constexpr float kBellyFull = 100.0f;  // blend weight of a full belly
-constexpr float kBellyMax = 1.5f;
-constexpr float kRollDegreesPerSecond = 900.0f;
-constexpr float kDeathSquashSeconds = 0.35f;
-constexpr float kStepRate = 14.0f;  // running steps, radians of the stride per second
+constexpr float BellyFull = 100.0f;  // blend weight of a full belly
+constexpr float BellyMax = 1.5f;
+constexpr float RollDegreesPerSecond = 900.0f;
+constexpr float DeathSquashSeconds = 0.35f;
+constexpr float StepRate = 14.0f;  // running steps, radians of the stride per second
 // The figure fills the capsule the character stands in: 1.4 across, feet on the capsule's bottom.
-constexpr float kFigureSize = 1.4f;
-constexpr float kFigureCentreY = -0.28f;
-const Rgba kPlayerBody = Palette::Rgb(0x2A7DE3);
-const Rgba kBodies[] = {Palette::Rgb(0xF6A33B), Palette::Rgb(0xE8505B), Palette::Rgb(0x8BD450),
-                        Palette::Rgb(0xB36AE2), Palette::Rgb(0xFFD23F), Palette::Rgb(0xFF8FB1),
-                        Palette::Rgb(0x3FC1C9), Palette::Rgb(0xA0785A)};
-const Rgba kEyeWhite = Palette::Rgb(0xFFFFFF);
-const Rgba kPupil = Palette::Rgb(0x1E1A2E);
-const Rgba kCheek = Palette::Rgb(0xFF7B9C);
+constexpr float FigureSize = 1.4f;
+constexpr float FigureCentreY = -0.28f;
+const Rgba PlayerBody = Palette::Rgb(0x2A7DE3);
+const Rgba Bodies[] = {Palette::Rgb(0xF6A33B), Palette::Rgb(0xE8505B), Palette::Rgb(0x8BD450),
+                       Palette::Rgb(0xB36AE2), Palette::Rgb(0xFFD23F), Palette::Rgb(0xFF8FB1),
+                       Palette::Rgb(0x3FC1C9), Palette::Rgb(0xA0785A)};
+const Rgba EyeWhite = Palette::Rgb(0xFFFFFF);
+const Rgba Pupil = Palette::Rgb(0x1E1A2E);
+const Rgba Cheek = Palette::Rgb(0xFF7B9C);
 
 struct Posed {
     Mat4 body;       // the pose applied to the whole figure
@@ -48,7 +48,7 @@ Posed PoseOf(const CharacterPose& pose, float belly, float time, float phase) {
             squash.y = 1.0f + 0.025f * std::sin(time * 3.0f + phase);
             break;
         case CharacterPose::Kind::Move: {
-            const float s = std::sin(time * kStepRate + phase);
+            const float s = std::sin(time * StepRate + phase);
             offset.y = 0.05f * std::fabs(s);
             p.lean = 8.0f;
             p.stride = s;
@@ -57,7 +57,7 @@ Posed PoseOf(const CharacterPose& pose, float belly, float time, float phase) {
         case CharacterPose::Kind::Push:
             p.lean = 18.0f;
             offset.z = 0.12f;
-            p.belly = std::min(belly + 0.35f, kBellyMax + 0.35f);
+            p.belly = std::min(belly + 0.35f, BellyMax + 0.35f);
             squash = {1.05f, 0.95f, 1.1f};
             p.arms = 1.0f;
             p.mouthOpen = 1.0f;
@@ -69,10 +69,10 @@ Posed PoseOf(const CharacterPose& pose, float belly, float time, float phase) {
             p.mouthOpen = 0.8f;
             break;
         case CharacterPose::Kind::Roll:
-            rollDegrees = pose.stateTime * kRollDegreesPerSecond;
+            rollDegrees = pose.stateTime * RollDegreesPerSecond;
             break;
         case CharacterPose::Kind::Die: {
-            const float t = std::clamp(pose.stateTime / kDeathSquashSeconds, 0.0f, 1.0f);
+            const float t = std::clamp(pose.stateTime / DeathSquashSeconds, 0.0f, 1.0f);
             squash = {1.0f + 0.35f * t, 1.0f - 0.72f * t, 1.0f + 0.35f * t};
             offset.y = -0.36f * t;
             p.eyeOpen = 0.15f;
@@ -97,7 +97,7 @@ float PhaseOf(const Renderer& renderer) {
 }
 
 Mat4 FigurePlacement() {
-    return Mat4::Placement({0, kFigureCentreY, 0}, Quat::Identity(), {kFigureSize, kFigureSize, kFigureSize});
+    return Mat4::Placement({0, FigureCentreY, 0}, Quat::Identity(), {FigureSize, FigureSize, FigureSize});
 }
 
 }  // namespace
@@ -105,10 +105,10 @@ Mat4 FigurePlacement() {
 Rgba CharacterLook::DefaultColor(const SceneObject& object) {
     const Transform* root = &object.GetTransform();
     while (root->Parent()) root = root->Parent();
-    if (root->GetSceneObject().CompareTag("Player")) return kPlayerBody;
+    if (root->GetSceneObject().CompareTag("Player")) return PlayerBody;
     // Spread neighbouring handles over the set, so copies made one after another differ.
     const uint32_t mixed = root->GetSceneObject().Handle().index * 2654435761u;
-    return kBodies[(mixed >> 16) % std::size(kBodies)];
+    return Bodies[(mixed >> 16) % std::size(Bodies)];
 }
 
 Rgba CharacterLook::BodyColor(const Material& material, Rgba fallback) {
@@ -120,7 +120,7 @@ Rgba CharacterLook::BodyColor(const Material& material, Rgba fallback) {
 }
 
 void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterPose& pose, DrawList& out) {
-    const float belly = std::clamp(bellyWeight / kBellyFull, 0.0f, kBellyMax);
+    const float belly = std::clamp(bellyWeight / BellyFull, 0.0f, BellyMax);
     const Posed p = PoseOf(pose, belly, in.time, PhaseOf(in.renderer));
     Rgba body = BodyColor(in.material, DefaultColor(in.renderer.GetSceneObject()));
     if (p.dead) body = Palette::Mix(body, Rgba(0.55f, 0.55f, 0.6f, 1), 0.5f);
@@ -137,12 +137,12 @@ void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterP
     const float eyeZ = 0.4f * wide;
     for (const float side : {-1.0f, 1.0f}) {
         out.Add(MeshKind::Ball, figure * Part({side * 0.17f, 0.2f, eyeZ}, {0.17f, 0.19f * p.eyeOpen, 0.12f}),
-                p.dead ? kPupil : kEyeWhite);
+                p.dead ? Pupil : EyeWhite);
         if (p.eyeOpen > 0.5f && !p.dead)
             out.Add(MeshKind::Ball, figure * Part({side * 0.16f, 0.19f, eyeZ + 0.06f}, {0.08f, 0.09f, 0.05f}),
-                    kPupil);
+                    Pupil);
         out.Add(MeshKind::Ball, figure * Part({side * 0.29f, 0.05f, 0.36f * wide}, {0.11f, 0.06f, 0.05f}),
-                kCheek);
+                Cheek);
         const float armReach = p.arms;
         out.Add(MeshKind::Ball,
                 figure * Part({side * (0.5f * wide - 0.1f * armReach), -0.05f, 0.05f + 0.35f * armReach},
@@ -164,7 +164,7 @@ void CharacterLook::Add(const LookInput& in, float bellyWeight, const CharacterP
 Mat4 CharacterLook::Worn(const LookInput& in, const CharacterPose& pose, const Mat4& worn) {
     const Posed p = PoseOf(pose, 0.0f, in.time, PhaseOf(in.renderer));
     const Mat4 unfigure =
-        Mat4::Scaling(Vec3::One() * (1.0f / kFigureSize)) * Mat4::Translation({0, -kFigureCentreY, 0});
+        Mat4::Scaling(Vec3::One() * (1.0f / FigureSize)) * Mat4::Translation({0, -FigureCentreY, 0});
     const Vec3 seat = (FigurePlacement() * p.body * unfigure).TransformPoint(worn.Column(3));
     Mat4 shape = worn;
     shape.m[12] = shape.m[13] = shape.m[14] = 0.0f;

@@ -8,7 +8,7 @@
 #include "platform/SceneObject.h"
 
 namespace {
-constexpr float kMovingAbove = 0.05f;
+constexpr float MovingAbove = 0.05f;
 
 const Animator* FindAnimator(const SceneObject& meshObject) {
     if (const Animator* a = meshObject.GetComponentInParent<Animator>()) return a;
@@ -26,7 +26,7 @@ CharacterPose::Kind CharacterPose::KindOfState(std::string_view stateName, float
     if (has("roll")) return Kind::Roll;
     if (has("pushed") || has("hit")) return Kind::Pushed;
     if (has("push") || has("ram")) return Kind::Push;
-    return move > kMovingAbove ? Kind::Move : Kind::Idle;
+    return move > MovingAbove ? Kind::Move : Kind::Idle;
 }
 
 CharacterPose CharacterPose::Of(const SceneObject& meshObject) {

@@ -11,11 +11,11 @@ const std::filesystem::path FontAtlas::FontFolder = "/usr/share/fonts/truetype/d
 
 namespace {
 
-constexpr int kAtlasWidth = 2048;
-constexpr int kAtlasHeight = 1024;
-constexpr int kPadding = 8;
-constexpr unsigned char kOnEdge = 128;
-constexpr float kDistanceScale = 16.0f;  // SdfPerPixel * 255
+constexpr int AtlasWidth = 2048;
+constexpr int AtlasHeight = 1024;
+constexpr int Padding = 8;
+constexpr unsigned char OnEdge = 128;
+constexpr float DistanceScale = 16.0f;  // SdfPerPixel * 255
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,26 +54,26 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::vec
         g.advance = static_cast<float>(advance) * scale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf =
-            stbtt_GetCodepointSDF(&font, scale, cp, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+            stbtt_GetCodepointSDF(&font, scale, cp, Padding, OnEdge, DistanceScale, &w, &h, &xoff, &yoff);
         if (sdf) {
-            if (_penX + w > kAtlasWidth) {
+            if (_penX + w > AtlasWidth) {
                 _penX = 0;
                 _penY += _rowHeight + 1;
                 _rowHeight = 0;
             }
-            if (_penY + h > kAtlasHeight) {
+            if (_penY + h > AtlasHeight) {
                 stbtt_FreeSDF(sdf, nullptr);
                 return false;
             }
             for (int row = 0; row < h; ++row)
                 for (int col = 0; col < w; ++col)
-                    pixels[static_cast<size_t>((_penY + row) * kAtlasWidth + _penX + col)] =
+                    pixels[static_cast<size_t>((_penY + row) * AtlasWidth + _penX + col)] =
                         sdf[row * w + col];
             stbtt_FreeSDF(sdf, nullptr);
-            g.u0 = static_cast<float>(_penX) / kAtlasWidth;
-            g.v0 = static_cast<float>(_penY) / kAtlasHeight;
-            g.u1 = static_cast<float>(_penX + w) / kAtlasWidth;
-            g.v1 = static_cast<float>(_penY + h) / kAtlasHeight;
+            g.u0 = static_cast<float>(_penX) / AtlasWidth;
+            g.v0 = static_cast<float>(_penY) / AtlasHeight;
+            g.u1 = static_cast<float>(_penX + w) / AtlasWidth;
+            g.v1 = static_cast<float>(_penY + h) / AtlasHeight;
             g.x0 = static_cast<float>(xoff);
             g.x1 = static_cast<float>(xoff + w);
             g.y0 = static_cast<float>(-(yoff + h));
@@ -87,7 +87,7 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& ttf, Face& face, std::vec
 }
 
 bool FontAtlas::Load() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0);
+    std::vector<unsigned char> pixels(static_cast<size_t>(AtlasWidth) * AtlasHeight, 0);
     const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
     for (int i = 0; i < 2; ++i)
         if (!Bake(ReadFile(FontFolder / files[i]), _faces[i], pixels)) {
@@ -98,7 +98,7 @@ bool FontAtlas::Load() {
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasWidth, AtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr float kSpinDegreesPerSecond = 50.0f;
-constexpr float kSuperScale = 1.3f;
-const Rgba kGold = Palette::Rgb(0xFFD23F);
+constexpr float SpinDegreesPerSecond = 50.0f;
+constexpr float SuperScale = 1.3f;
+const Rgba Gold = Palette::Rgb(0xFFD23F);
 
 Mat4 Part(Vec3 at, Vec3 size, Quat turn = Quat::Identity()) {
     return Mat4::Placement(at, turn, size);
@@ -120,12 +120,12 @@ void FoodLook::Add(const LookInput& in, bool super, DrawList& out) {
     const int kind = KindOf(in.material);
     const float phase = static_cast<float>(in.renderer.Handle().index % 13) * 0.5f;
     const float bob = (super ? 0.15f : 0.05f) * std::sin(in.time * (super ? 3.0f : 2.0f) + phase);
-    const float spin = in.time * kSpinDegreesPerSecond * (super ? 2.0f : 1.0f) + phase * 40.0f;
-    const float size = super ? kSuperScale : 1.0f;
+    const float spin = in.time * SpinDegreesPerSecond * (super ? 2.0f : 1.0f) + phase * 40.0f;
+    const float size = super ? SuperScale : 1.0f;
     const Mat4 m = in.model * Mat4::Placement({0, bob + (super ? 0.15f : 0.0f), 0}, Quat::Euler(0, spin, 0),
                                               {size, size, size});
     const Rgba main =
-        super ? Palette::Mix(MainColor(in.material, kind), kGold, 0.35f) : MainColor(in.material, kind);
+        super ? Palette::Mix(MainColor(in.material, kind), Gold, 0.35f) : MainColor(in.material, kind);
     switch (kind) {
         case 0:
             Apple(m, main, out);
@@ -153,6 +153,6 @@ void FoodLook::Add(const LookInput& in, bool super, DrawList& out) {
     const float pulse = 1.0f + 0.08f * std::sin(in.time * 6.0f + phase);
     out.Add(MeshKind::Sphere, m * Part({0, 0, 0}, {1.25f * pulse, 1.25f * pulse, 1.25f * pulse}),
             Palette::WithAlpha(Palette::Rgb(0xFFB000), 0.9f), SurfaceStyle::Glow);
-    out.Add(MeshKind::Cone, m * Part({0, 0.72f, 0}, {0.22f, 0.3f, 0.22f}), kGold);
-    out.Add(MeshKind::Sphere, m * Part({0, 0.62f, 0}, {0.24f, 0.12f, 0.24f}), kGold);
+    out.Add(MeshKind::Cone, m * Part({0, 0.72f, 0}, {0.22f, 0.3f, 0.22f}), Gold);
+    out.Add(MeshKind::Sphere, m * Part({0, 0.62f, 0}, {0.24f, 0.12f, 0.24f}), Gold);
 }

@@ -46,7 +46,7 @@ Mat4 Mat4::View(Vec3 eye, Quat rotation) {
 }
 
 Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
-    const float f = 1.0f / std::tan(fovYDegrees * kDeg2Rad * 0.5f);
+    const float f = 1.0f / std::tan(fovYDegrees * Deg2Rad * 0.5f);
     Mat4 r;
     r.m[0] = f / aspect;
     r.m[5] = f;

@@ -38,7 +38,7 @@ void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, int s
         const ProfilePoint p = profile(t);
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(segments);
-            const float a = u * 2.0f * kPi;
+            const float a = u * 2.0f * Pi;
             const float c = std::cos(a), sn = std::sin(a);
             v.push_back({{p.radius * c, p.y, p.radius * sn}, {p.nr * c, p.ny, p.nr * sn}, {u, t}});
         }
@@ -54,7 +54,7 @@ void Revolve(const std::function<ProfilePoint(float)>& profile, int rings, int s
 void Sphere(int segments, Vertices& v, Indices& i) {
     Revolve(
         [](float t) {
-            const float phi = (t - 0.5f) * kPi;
+            const float phi = (t - 0.5f) * Pi;
             return ProfilePoint{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
         },
         RingsFor(segments), segments, v, i);
@@ -64,7 +64,7 @@ void Capsule(int segments, Vertices& v, Indices& i) {
     // Two half spheres of radius 0.5 joined by a cylinder: 2 tall in all.
     Revolve(
         [](float t) {
-            const float phi = (t - 0.5f) * kPi;
+            const float phi = (t - 0.5f) * Pi;
             const float y = 0.5f * std::sin(phi) + (t < 0.5f ? -0.5f : 0.5f);
             return ProfilePoint{0.5f * std::cos(phi), y, std::cos(phi), std::sin(phi)};
         },
@@ -91,7 +91,7 @@ void Torus(int segments, Vertices& v, Indices& i) {
     // Tube radius 0.15 around a circle of radius 0.35: 1 across, 0.3 tall.
     Revolve(
         [](float t) {
-            const float a = t * 2.0f * kPi + kPi;
+            const float a = t * 2.0f * Pi + Pi;
             return ProfilePoint{0.35f + 0.15f * std::cos(a), 0.15f * std::sin(a), std::cos(a), std::sin(a)};
         },
         RingsFor(segments), segments, v, i);
@@ -156,7 +156,7 @@ int MeshLibrary::Detail(MeshKind kind, float pixelRadius) const {
     int level = shape.finest;
     // A circle of n segments falls inside the true outline by r (1 - cos(pi / n)) at most.
     while (level < shape.coarsest &&
-           pixelRadius * (1.0f - std::cos(kPi / static_cast<float>(DetailSegments[level + 1]))) <=
+           pixelRadius * (1.0f - std::cos(Pi / static_cast<float>(DetailSegments[level + 1]))) <=
                OutlineError)
         ++level;
     return level;

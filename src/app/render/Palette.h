@@ -37,7 +37,7 @@ inline float Luminance(Rgba c) {
 
 // Turns the hue by `turns` of a full circle (Rodrigues rotation about the grey axis).
 inline Rgba HueTurn(Rgba c, float turns) {
-    const float a = turns * 2.0f * kPi;
+    const float a = turns * 2.0f * Pi;
     const float cs = std::cos(a), sn = std::sin(a), k = (1.0f - cs) / 3.0f, s = sn / std::sqrt(3.0f);
     return {c.r * (cs + k) + c.g * (k - s) + c.b * (k + s), c.r * (k + s) + c.g * (cs + k) + c.b * (k - s),
             c.r * (k - s) + c.g * (k + s) + c.b * (cs + k), c.a};

@@ -7,7 +7,7 @@
 #include "platform/Particles.h"
 
 namespace {
-constexpr float kFadeFrom = 0.6f;  // of the lifetime
+constexpr float FadeFrom = 0.6f;  // of the lifetime
 }
 
 ParticleBatch::ParticleBatch()
@@ -35,7 +35,7 @@ ParticleBatch::~ParticleBatch() {
 void ParticleBatch::Add(const ParticleSystem& system, Vec3 cameraRight, Vec3 cameraUp) {
     for (const Particle& p : system.Particles()) {
         const float life = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
-        const float fade = life < kFadeFrom ? 1.0f : 1.0f - (life - kFadeFrom) / (1.0f - kFadeFrom);
+        const float fade = life < FadeFrom ? 1.0f : 1.0f - (life - FadeFrom) / (1.0f - FadeFrom);
         Rgba c = Palette::Clamped(p.color);
         c.a *= fade;
         if (c.a <= 0.0f) continue;

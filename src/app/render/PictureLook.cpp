@@ -9,15 +9,15 @@
 #include "platform/Rendering.h"
 
 namespace {
-constexpr float kPitchDegrees = 18.0f;  // looking a little down on the hat shows its crown
-constexpr float kYawDegrees = -20.0f;   // and a little from the side, its depth
-constexpr float kCentreY = 0.33f;       // halfway up the tallest hat
-constexpr float kHalfHeight = 0.45f;
-constexpr float kDistance = 3.0f;
-constexpr float kDepth = 6.0f;
+constexpr float PitchDegrees = 18.0f;  // looking a little down on the hat shows its crown
+constexpr float YawDegrees = -20.0f;   // and a little from the side, its depth
+constexpr float CentreY = 0.33f;       // halfway up the tallest hat
+constexpr float HalfHeight = 0.45f;
+constexpr float ViewDistance = 3.0f;
+constexpr float Depth = 6.0f;
 
 Quat ViewTurn() {
-    return Quat::Euler(kPitchDegrees, kYawDegrees, 0.0f);
+    return Quat::Euler(PitchDegrees, YawDegrees, 0.0f);
 }
 
 bool IsHat(const Material& material) {
@@ -43,15 +43,15 @@ void PictureLook::Compose(const Material& material, Rgba tint, bool silhouette, 
 }
 
 Vec3 PictureLook::Eye() {
-    return Vec3{0.0f, kCentreY, 0.0f} - ViewTurn() * Vec3{0.0f, 0.0f, kDistance};
+    return Vec3{0.0f, CentreY, 0.0f} - ViewTurn() * Vec3{0.0f, 0.0f, ViewDistance};
 }
 
 // An orthographic view: the picture keeps its size whatever the hat's depth.
 Mat4 PictureLook::ViewProjection(float aspect) {
     Mat4 ortho;
-    ortho.m[0] = 1.0f / (kHalfHeight * std::max(aspect, 0.01f));
-    ortho.m[5] = 1.0f / kHalfHeight;
-    ortho.m[10] = 2.0f / kDepth;
-    ortho.m[14] = -2.0f * kDistance / kDepth;
+    ortho.m[0] = 1.0f / (HalfHeight * std::max(aspect, 0.01f));
+    ortho.m[5] = 1.0f / HalfHeight;
+    ortho.m[10] = 2.0f / Depth;
+    ortho.m[14] = -2.0f * ViewDistance / Depth;
     return ortho * Mat4::View(Eye(), ViewTurn());
 }

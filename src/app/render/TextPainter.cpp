@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kMaxOutlineEm = 0.16f;  // the distance field reaches this far outside a glyph
+constexpr float MaxOutlineEm = 0.16f;  // the distance field reaches this far outside a glyph
 
 // Next code point of UTF-8 text; a broken sequence reads as '?' one byte at a time.
 int NextCodepoint(std::string_view s, size_t& i) {
@@ -75,7 +75,7 @@ void TextPainter::DrawLine(std::string_view line, Vec2 pen, const Style& style, 
     // Half a screen pixel of smoothing, in distance-field units.
     const float softness = std::clamp(0.7f * FontAtlas::SdfPerPixel / scale, 0.01f, 0.25f);
     const float outline =
-        std::min(style.outlineEm, kMaxOutlineEm) * FontAtlas::BakeSize * FontAtlas::SdfPerPixel;
+        std::min(style.outlineEm, MaxOutlineEm) * FontAtlas::BakeSize * FontAtlas::SdfPerPixel;
     for (size_t i = 0; i < line.size();) {
         const FontAtlas::Glyph& g = _atlas.Find(style.bold, NextCodepoint(line, i));
         if (g.x1 > g.x0)

@@ -13,11 +13,11 @@
 
 namespace {
 
-const Rgba kOutlineDark{0.08f, 0.07f, 0.16f, 0.85f};
-constexpr float kLightTextAbove = 0.3f;  // luminance from which a text gets a dark outline
-constexpr float kOutlineEm = 0.07f;
-constexpr float kBoldOutlineEm = 0.1f;
-constexpr float kWorldOutlineEm = 0.12f;
+const Rgba OutlineDark{0.08f, 0.07f, 0.16f, 0.85f};
+constexpr float LightTextAbove = 0.3f;  // luminance from which a text gets a dark outline
+constexpr float OutlineEm = 0.07f;
+constexpr float BoldOutlineEm = 0.1f;
+constexpr float WorldOutlineEm = 0.12f;
 
 UiBatch::Kind KindOf(const Picture* picture) {
     if (!picture) return UiBatch::Kind::Rect;
@@ -29,8 +29,8 @@ bool MaterialOutline(const Text& text, Rgba& color, float& em) {
     const auto* renderer = text.GetSceneObject().GetComponent<Renderer>();
     const MaterialPtr material = renderer ? renderer->SharedMaterial(0) : nullptr;
     if (!material) return false;
-    color = Palette::Clamped(material->GetColor("_OutlineColor", kOutlineDark));
-    em = material->GetFloat("_OutlineWidth", kBoldOutlineEm);
+    color = Palette::Clamped(material->GetColor("_OutlineColor", OutlineDark));
+    em = material->GetFloat("_OutlineWidth", BoldOutlineEm);
     return true;
 }
 
@@ -45,7 +45,8 @@ Rect BoxAround(const Vec2 (&corners)[4]) {
 
 // How tall a world text's letters stand, in world units.
 float LetterHeight(const Text& text) {
-    return text.FontSize() * UiPass::WorldUnitsPerFontPoint * text.GetSceneObject().GetTransform().LossyScale().y;
+    return text.FontSize() * UiPass::WorldUnitsPerFontPoint *
+           text.GetSceneObject().GetTransform().LossyScale().y;
 }
 
 // A world item's root: the top of the unbroken chain of rectangles its object is in, so a plate
@@ -79,13 +80,13 @@ TextPainter::Style UiPass::StyleOf(const Text& text, float pixels, bool inWorld)
     style.bold = text.Bold();
     style.alignment = text.Alignment();
     style.color = Palette::Clamped(text.Color());
-    Rgba outline = kOutlineDark;
+    Rgba outline = OutlineDark;
     float em = 0.0f;
     if (MaterialOutline(text, outline, em)) {
     } else if (inWorld) {
-        em = kWorldOutlineEm;
-    } else if (Palette::Luminance(style.color) > kLightTextAbove) {
-        em = text.Bold() ? kBoldOutlineEm : kOutlineEm;
+        em = WorldOutlineEm;
+    } else if (Palette::Luminance(style.color) > LightTextAbove) {
+        em = text.Bold() ? BoldOutlineEm : OutlineEm;
     }
     outline.a *= style.color.a;
     style.outline = em > 0.0f ? outline : Rgba::Clear();
@@ -99,7 +100,8 @@ void UiPass::AddImage(const Image& image, const Vec2 (&corners)[4]) {
     if (picture) color = Palette::Clamped(Palette::Multiply(color, picture->color));
     if (color.a <= 0.0f) return;
     if (AddLook(image, BoxAround(corners), color)) return;
-    _batch.AddShape(corners, KindOf(picture), color, image.FillAmount(), static_cast<int>(image.FillMethod()));
+    _batch.AddShape(corners, KindOf(picture), color, image.FillAmount(),
+                    static_cast<int>(image.FillMethod()));
 }
 
 bool UiPass::AddLook(const Image& image, const Rect& screen, Rgba tint) {
@@ -203,7 +205,8 @@ void UiPass::AddWorldItems(const Camera& camera, int width, int height) {
         const auto* graphic = dynamic_cast<const Graphic*>(c);
         if (!graphic || !graphic->GetSceneObject().ActiveInHierarchy() || graphic->GetCanvas()) continue;
         const SceneObject& root = WorldRoot(graphic->GetSceneObject());
-        if (std::any_of(_worldItems.begin(), _worldItems.end(), [&](const WorldItem& i) { return i.root == &root; }))
+        if (std::any_of(_worldItems.begin(), _worldItems.end(),
+                        [&](const WorldItem& i) { return i.root == &root; }))
             continue;
         const float depth = camera.WorldToScreenPoint(ItemPoint(root)).z;
         if (depth > camera.NearClipPlane()) _worldItems.push_back({&root, depth});
@@ -257,8 +260,8 @@ void UiPass::AddPauseOverlay(int width, int height) {
     TextPainter::Style style;
     style.pixels = std::min(w, h) * 0.12f;
     style.bold = true;
-    style.outline = kOutlineDark;
-    style.outlineEm = kBoldOutlineEm;
+    style.outline = OutlineDark;
+    style.outlineEm = BoldOutlineEm;
     _painter.Draw("PAUSED", Rect{0, h * 0.5f, w, 0}, style, _batch);
     style.pixels *= 0.3f;
     style.bold = false;

@@ -36,7 +36,7 @@ bool IsClosed(MeshKind mesh) {
 
 namespace {
 
-const Rgba kShadow{0.1f, 0.12f, 0.2f, 0.32f};
+const Rgba ShadowColor{0.1f, 0.12f, 0.2f, 0.32f};
 
 MeshKind MeshOf(PrimitiveMesh mesh) {
     switch (mesh) {
@@ -189,7 +189,7 @@ void WorldPass::AddShadows() {
     for (const Shadow& s : _shadows) {
         const float d = s.radius * 2.0f;
         _list.Add(MeshKind::Plane,
-                  Mat4::Placement({s.position.x, y, s.position.z}, Quat::Identity(), {d, 1, d}), kShadow,
+                  Mat4::Placement({s.position.x, y, s.position.z}, Quat::Identity(), {d, 1, d}), ShadowColor,
                   SurfaceStyle::Shadow);
     }
 }

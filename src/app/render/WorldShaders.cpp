@@ -67,7 +67,7 @@ flat out vec3 vCheckA;
 flat out vec3 vCheckB;
 #endif
 
-const vec3 kToLight = normalize(vec3(-0.45, 1.0, -0.55));
+const vec3 ToLight = normalize(vec3(-0.45, 1.0, -0.55));
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -83,7 +83,7 @@ void main() {
 #if STYLE == 1
     if (dot(n, v) < 0.0) n = -n;
 #endif
-    float diffuse = max(dot(n, kToLight), 0.0);
+    float diffuse = max(dot(n, ToLight), 0.0);
     float hemi = 0.5 + 0.5 * n.y;
     vec3 light = mix(vec3(0.45, 0.42, 0.52), vec3(0.68, 0.7, 0.76), hemi) + vec3(0.6 * diffuse);
 #if HAS_LIGHT
@@ -96,7 +96,7 @@ void main() {
 #endif
     float facing = max(dot(n, v), 0.0);
     float rim = pow(1.0 - facing, 3.0) * 0.22;
-    float highlight = pow(max(dot(n, normalize(kToLight + v)), 0.0), 32.0) * 0.3;
+    float highlight = pow(max(dot(n, normalize(ToLight + v)), 0.0), 32.0) * 0.3;
 #if STYLE == 4
     vShine = pow(1.0 - facing, 1.5);
 #elif HAS_SHINE

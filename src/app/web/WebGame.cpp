@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "app/GameWindow.h"
-#include "runtime/web/StoreSync.h"
 #include "game/characters/PlayerCharacter.h"
-#include "game/food/Food.h"
 #include "game/flow/GameManager.h"
+#include "game/food/Food.h"
 #include "game/tutorial/MainTutorialManager.h"
 #include "platform/Camera.h"
 #include "platform/Navigation.h"
 #include "platform/Screen.h"
-#include "platform/World.h"
 #include "platform/Store.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
 #include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/web/StoreSync.h"
 
 WebGame::WebGame() = default;
 WebGame::~WebGame() = default;
@@ -31,7 +31,8 @@ bool WebGame::Start() {
     _host = std::make_unique<Host>(options);
     _loader = std::make_unique<DataLoader>(DataFolder);
     std::vector<LoadError> errors;
-    const bool loaded = _loader->LoadAssetsAndTemplates(errors) && _loader->RegisterScenes(_host->Scenes(), errors);
+    const bool loaded =
+        _loader->LoadAssetsAndTemplates(errors) && _loader->RegisterScenes(_host->Scenes(), errors);
     if (!loaded || !_host->Scenes().Has(0)) {
         std::fprintf(stderr, "error: belly-rumble: the game data has problems (see above)\n");
         return false;
@@ -44,8 +45,10 @@ bool WebGame::Start() {
     WindowOptions window;
     // The browser paces the frames; the canvas fills the page, at the device's pixel ratio.
     window.capFrameRate = false;
+    // clang-format off
     window.width = EM_ASM_INT({ return window.innerWidth; });
     window.height = EM_ASM_INT({ return window.innerHeight; });
+    // clang-format on
     _window = std::make_unique<GameWindow>(*_host, window);
     return _window->Open();
 }
@@ -90,7 +93,8 @@ const char* WebGame::StateText() {
         for (const Food* food : FindObjectsOfType<Food>()) {
             if (food->IsCollected()) continue;
             const Vec3 at = food->GetTransform().Position();
-            if (!nearest || (at - p).Length() < (nearest->GetTransform().Position() - p).Length()) nearest = food;
+            if (!nearest || (at - p).Length() < (nearest->GetTransform().Position() - p).Length())
+                nearest = food;
         }
         if (nearest) text += ",\"foodOnScreen\":" + onScreen(nearest->GetTransform().Position());
     }
@@ -98,7 +102,8 @@ const char* WebGame::StateText() {
         text += ",\"tutorialState\":" + std::to_string(static_cast<int>(tutorial->State()));
     text += ",\"tutorialDone\":" + std::to_string(Store::GetInt(GameManager::IOKey_IsTutorialDone, 0));
     text += ",\"storeSyncs\":" + std::to_string(StoreSync::CompletedSyncs());
-    text += ",\"frameMilliseconds\":" + number(_frameMilliseconds) + ",\"framesTimed\":" + std::to_string(_framesTimed);
+    text += ",\"frameMilliseconds\":" + number(_frameMilliseconds) +
+            ",\"framesTimed\":" + std::to_string(_framesTimed);
     // The navigation bridge answers: the floor under the middle of the arena, and a path from
     // there to a point beside it.
     if (NavMesh::HasMesh()) {

@@ -24,6 +24,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
+// clang-format off
 EM_JS(void, BrWaitForNavigation, (Callback ready), {
     globalThis.BrNavigation.ready.then(() => getWasmTableEntry(ready)(), (error) => {
         console.error('belly-rumble: the navigation library did not load: ' + error);
@@ -32,6 +33,7 @@ EM_JS(void, BrWaitForNavigation, (Callback ready), {
 
 // The page hears the game is running (its loading bar goes) or could not start.
 EM_JS(void, BrReportStart, (int ok), { if (Module.onGameStart) Module.onGameStart(!!ok); });
+// clang-format on
 
 void StartGame() {
     game = std::make_unique<WebGame>();
@@ -61,8 +63,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrTestSample(float x, float y, float
     static std::string text;
     Vec3 ground;
     const bool sampled = NavMesh::SamplePosition({x, y, z}, ground);
-    text = "{\"sampled\":" + std::string(sampled ? "true" : "false") + ",\"at\":[" + std::to_string(ground.x) + "," +
-           std::to_string(ground.y) + "," + std::to_string(ground.z) + "]}";
+    text = "{\"sampled\":" + std::string(sampled ? "true" : "false") + ",\"at\":[" +
+           std::to_string(ground.x) + "," + std::to_string(ground.y) + "," + std::to_string(ground.z) + "]}";
     return text.c_str();
 }
 

@@ -14,5 +14,6 @@ std::shared_ptr<void> ReadLevelLook(const DataNode& entry, LoadContext& context)
     return ok ? look : nullptr;
 }
 
-[[maybe_unused]] const bool kLevelLookKind = (AssetKinds::Register(LevelLook::AssetKind, &ReadLevelLook), true);
+[[maybe_unused]] const bool LevelLookKind =
+    (AssetKinds::Register(LevelLook::AssetKind, &ReadLevelLook), true);
 }  // namespace

@@ -18,7 +18,8 @@ void Wall::Describe(TypeBuilder<Wall>& type) {
 }
 
 void Wall::OnCreate() {
-    if (ObjectCollision* relay = _objectCollision.Get()) relay->Event_ObjectEnter.Subscribe(this, &Wall::OnCharEnter);
+    if (ObjectCollision* relay = _objectCollision.Get())
+        relay->Event_ObjectEnter.Subscribe(this, &Wall::OnCharEnter);
 }
 
 void Wall::OnFirstFrame() {

@@ -44,7 +44,8 @@ void CameraFollow::OnPlayerDie(Character* character) {
     _isPlayerDead = true;
     // The fatal loss has just shrunk the player and the size addition with it; the eased zoom
     // still shows the player as it was, and there the camera stays.
-    _cameraExtraZoomOffset = std::max(_cameraExtraZoomOffset, CurrentZoom() - _defaultZoom - _sugarRushZoomOffset);
+    _cameraExtraZoomOffset =
+        std::max(_cameraExtraZoomOffset, CurrentZoom() - _defaultZoom - _sugarRushZoomOffset);
 }
 
 Vec3 CameraFollow::KeptOverFloor(Vec3 goal) const {
@@ -77,7 +78,7 @@ Vec3 CameraFollow::KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s) const {
     // stands `h` high.
     const float d = _defaultZoom + _cameraExtraZoomOffset + _sugarRushZoomOffset;
     const float aspect = camera->Aspect();
-    const float t = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * kDeg2Rad);
+    const float t = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * Deg2Rad);
     const float sinPitch = Mathf::Clamp(-cameraTr->Forward().y, 0.1f, 1.0f);
     const float cosPitch = std::sqrt(1.0f - sinPitch * sinPitch);
     const float r = FigureHalfWidthPerScale * s;
@@ -105,7 +106,8 @@ void CameraFollow::OnPhysicsStep() {
     const float dt = Time::FixedDeltaTime();
 
     _sugarRushZoomDest = !_isPlayerDead && player->IsSugarRushActive() ? _sugarRushZoom : 0.0f;
-    _sugarRushZoomOffset = Mathf::Lerp(_sugarRushZoomOffset, _sugarRushZoomDest, _sugarRushZoomLerpSpeed * dt);
+    _sugarRushZoomOffset =
+        Mathf::Lerp(_sugarRushZoomOffset, _sugarRushZoomDest, _sugarRushZoomLerpSpeed * dt);
 
     const Transform& target = player->GetTransform();
     const float s = target.LocalScale().x;

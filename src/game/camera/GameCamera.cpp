@@ -1,9 +1,9 @@
 #include "game/camera/GameCamera.h"
 
-#include "platform/Registry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/Registry.h"
 
 REGISTER_COMPONENT(GameCamera);
 

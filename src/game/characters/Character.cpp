@@ -141,7 +141,6 @@ void Character::OnObjectEnter(const ContactReport& record) {
     MyCollisionEnter(record);
 }
 
-
 void Character::OnShowDownStart() {
     if (isSugarRushActive) ResetSugarRushTimer();
 }

@@ -99,7 +99,7 @@ public:
     bool IsTutorialCharacter() const { return _isTutorialCharacter; }
     bool IsSugarRushConstant() const { return _isSugarRushConstant; }
     float fatAddCoef() const { return _fatAddCoef; }
-    void set_fatAddCoef(float coef) { _fatAddCoef = coef; }
+    void SetFatAddCoef(float coef) { _fatAddCoef = coef; }
     float CurrentSugarRushFat() const { return _curSugarRushFat; }
     float SugarRushTimeLeft() const { return _sugarRushTimeCounter; }
     float PushTimeLeft() const { return _pushTimeCounter; }

@@ -9,18 +9,18 @@
 
 namespace {
 // Constant-initialised, so they are ready before any other file's start-up code could draw.
-constexpr std::array<std::string_view, 20> kDeclaredVorNames = {
+constexpr std::array<std::string_view, 20> DeclaredVorNames = {
     "Milo", "Pip",    "Tilda", "Bruno", "Nora", "Otto",  "Wanda", "Rufus", "Greta", "Hugo",
     "Ivy",  "Jasper", "Lulu",  "Mabel", "Ned",  "Olive", "Percy", "Rosie", "Sid",   "Trixie",
 };
 
-constexpr std::array<std::string_view, 20> kDeclaredSurNames = {
+constexpr std::array<std::string_view, 20> DeclaredSurNames = {
     "Puddington", "Crumb",      "Wobble",   "Dumpling", "Gravy",    "Marzipan",  "Noodle",
     "Pickles",    "Butterbean", "Custard",  "Fudge",    "Honeybun", "Jellyroll", "Muffin",
     "Nougat",     "Pretzel",    "Sprinkle", "Toffee",   "Waffle",   "Van Dough",
 };
 
-constexpr std::array<Rgba, 20> kDeclaredColors = {{
+constexpr std::array<Rgba, 20> DeclaredColors = {{
     {0.94f, 0.56f, 0.0f},  {0.87f, 0.73f, 0.9f},  {0.95f, 0.95f, 0.0f},  {0.78f, 0.72f, 0.58f},
     {0.0f, 0.87f, 0.69f},  {0.52f, 0.96f, 0.67f}, {0.65f, 0.67f, 1.0f},  {0.93f, 0.26f, 0.8f},
     {0.93f, 0.6f, 0.73f},  {0.95f, 0.25f, 0.41f}, {0.69f, 0.38f, 0.39f}, {0.95f, 0.59f, 0.53f},
@@ -30,10 +30,10 @@ constexpr std::array<Rgba, 20> kDeclaredColors = {{
 
 struct Pools {
     std::vector<std::string> vorNames =
-        std::vector<std::string>(kDeclaredVorNames.begin(), kDeclaredVorNames.end());
+        std::vector<std::string>(DeclaredVorNames.begin(), DeclaredVorNames.end());
     std::vector<std::string> surNames =
-        std::vector<std::string>(kDeclaredSurNames.begin(), kDeclaredSurNames.end());
-    std::vector<Rgba> colors = std::vector<Rgba>(kDeclaredColors.begin(), kDeclaredColors.end());
+        std::vector<std::string>(DeclaredSurNames.begin(), DeclaredSurNames.end());
+    std::vector<Rgba> colors = std::vector<Rgba>(DeclaredColors.begin(), DeclaredColors.end());
     std::size_t vorNameIndex = 0;
     std::size_t sureNameIndex = 0;
     std::size_t colorIndex = 0;

@@ -4,7 +4,9 @@
 #include "platform/World.h"
 
 void DieFeedback::Describe(TypeBuilder<DieFeedback>& type) {
-    type.Field("dieFeedback", &DieFeedback::dieFeedback).Method("PlayOnDie", &DieFeedback::PlayOnDie).TakesNoSteps();
+    type.Field("dieFeedback", &DieFeedback::dieFeedback)
+        .Method("PlayOnDie", &DieFeedback::PlayOnDie)
+        .TakesNoSteps();
 }
 
 void DieFeedback::PlayOnDie() {

@@ -24,22 +24,35 @@ RamRules::Outcome RamRules::Choose(float dif, bool rushS, bool rushO) {
     using C = Character;
     using W = Outcome::Winner;
     if (rushS && rushO)
-        return {C::PushBothSugarRushForce, C::PushBothSugarRushTime, "", C::PushBothSugarRushForce,
-                C::PushBothSugarRushTime, "", W::None, false};
+        return {C::PushBothSugarRushForce,
+                C::PushBothSugarRushTime,
+                "",
+                C::PushBothSugarRushForce,
+                C::PushBothSugarRushTime,
+                "",
+                W::None,
+                false};
     if (!rushS && !rushO && std::fabs(dif) <= C::AlmostZero)
-        return {C::PushBackForce, C::PushMaxTime, C::AnimParam_GetPushed, C::PushBackForce, C::PushMaxTime,
-                C::AnimParam_GetPushed, W::None, false};
+        return {C::PushBackForce, C::PushMaxTime, C::AnimParam_GetPushed,
+                C::PushBackForce, C::PushMaxTime, C::AnimParam_GetPushed,
+                W::None,          false};
     if (rushS && !rushO)
-        return {C::PushBackForce, C::PushBackTime, "", C::PushForce, C::PushMaxTime, C::AnimParam_GetPushed,
-                W::Handler, !(dif > 0)};
+        return {C::PushBackForce, C::PushBackTime,        "",         C::PushForce,
+                C::PushMaxTime,   C::AnimParam_GetPushed, W::Handler, !(dif > 0)};
     if (!rushS && !rushO && dif > C::AlmostZero)
-        return {C::PushBackForce, C::PushBackTime, C::AnimParam_Push, C::PushForce, C::PushMaxTime,
-                C::AnimParam_GetPushed, W::Handler, false};
+        return {C::PushBackForce, C::PushBackTime,        C::AnimParam_Push, C::PushForce,
+                C::PushMaxTime,   C::AnimParam_GetPushed, W::Handler,        false};
     if (rushO && !rushS)
         return {C::PushForce, C::PushMaxTime, C::AnimParam_GetPushed, C::PushBackForce, C::PushBackTime, "",
-                W::Other, !(dif < 0)};
-    return {C::PushForce, C::PushMaxTime, C::AnimParam_GetPushed, C::PushBackForce, C::PushBackTime,
-            C::AnimParam_Push, W::Other, false};
+                W::Other,     !(dif < 0)};
+    return {C::PushForce,
+            C::PushMaxTime,
+            C::AnimParam_GetPushed,
+            C::PushBackForce,
+            C::PushBackTime,
+            C::AnimParam_Push,
+            W::Other,
+            false};
 }
 
 float RamRules::EnhancedCoefForPush(float fatDif) {

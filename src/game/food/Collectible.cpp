@@ -67,7 +67,8 @@ void Collectible::SetIsCollected(Character*) {
 }
 
 void Collectible::SetIsAllowedToCollected(bool isAllowedToCollect) {
-    if (ObjectTrigger* trigger = _objectTrigger.Get()) trigger->SetIsAllowedToCheckTrigger(isAllowedToCollect);
+    if (ObjectTrigger* trigger = _objectTrigger.Get())
+        trigger->SetIsAllowedToCheckTrigger(isAllowedToCollect);
 }
 
 REGISTER_COMPONENT(Collectible);

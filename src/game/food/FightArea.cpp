@@ -42,7 +42,8 @@ void FightArea::Describe(TypeBuilder<FightArea>& type) {
 // The pacing divides by the difference of the two bounds.
 void FightArea::CheckAliveBounds(const FightArea& area, ValidationReport& report) {
     if (area._maxAliveFoods <= area._minAliveFoods)
-        report.Error("_maxAliveFoods", "must be above _minAliveFoods (" + std::to_string(area._minAliveFoods) + ")");
+        report.Error("_maxAliveFoods",
+                     "must be above _minAliveFoods (" + std::to_string(area._minAliveFoods) + ")");
 }
 
 // ---- layout --------------------------------------------------------------------------------------
@@ -85,7 +86,8 @@ void FightArea::DressArena() {
         for (size_t i = 0; i + 1 < _walls.size(); ++i)
             if (Wall* wall = _walls[i].Get()) wall->SetMaterial(walls[wallIndex]);
     const auto groundIndex = static_cast<size_t>(record.GroundMaterialIndex);
-    if (Ground* ground = _ground.Get(); ground && record.GroundMaterialIndex >= 0 && groundIndex < grounds.size())
+    if (Ground* ground = _ground.Get();
+        ground && record.GroundMaterialIndex >= 0 && groundIndex < grounds.size())
         ground->SetMaterial(grounds[groundIndex]);
 }
 
@@ -140,8 +142,8 @@ void FightArea::RunNormalStream(float dt) {
 void FightArea::RunSuperFood(float dt) {
     _superFoodTimer += dt;
     if (!(_superFoodTimer > CalcMinTimeToCreateSuperFood())) return;
-    _curSuperFoodTimeRandomCoef = 1.0f + Random::Range(-_superFoodCreationTimeRandomizeFactor,
-                                                       _superFoodCreationTimeRandomizeFactor);
+    _curSuperFoodTimeRandomCoef =
+        1.0f + Random::Range(-_superFoodCreationTimeRandomizeFactor, _superFoodCreationTimeRandomizeFactor);
     const float distance = Random::Range(_superFoodDistToPlayerMin, _superFoodDistToPlayerMax);
     if (CreateSuperFoodAroundPlayer(distance)) _superFoodTimer = 0.0f;
 }
@@ -190,8 +192,9 @@ void FightArea::TryCreateFoodNextNormalFood(bool isSpecialFood) {
 
 void FightArea::CreateFoodOnPoint(const Food& foodTemplate, FoodCreationPoint& point) {
     point.CreateFood(foodTemplate);
-    const bool subscribed = std::any_of(_subscribedPoints.begin(), _subscribedPoints.end(),
-                                        [&point](const Ref<FoodCreationPoint>& p) { return p.Get() == &point; });
+    const bool subscribed =
+        std::any_of(_subscribedPoints.begin(), _subscribedPoints.end(),
+                    [&point](const Ref<FoodCreationPoint>& p) { return p.Get() == &point; });
     if (!subscribed) {
         point.Event_FoodCollected.Subscribe(this, &FightArea::OnPointFoodCollected);
         _subscribedPoints.emplace_back(&point);
@@ -217,7 +220,8 @@ FoodCreationPoint* FightArea::FindBestCreationPoint() {
     if (const PlayerCharacter* player = PlayerCharacter::Instance()) {
         const Vec3 at = player->GetTransform().Position();
         for (const Ref<FoodCreationPoint>& point : _points) {
-            if (!point || !(Vec3::Distance(point->GetTransform().Position(), at) < NearPlayerDistance)) continue;
+            if (!point || !(Vec3::Distance(point->GetTransform().Position(), at) < NearPlayerDistance))
+                continue;
             _near.push_back(point);
             occupied += point->IsFree() ? 0 : 1;
         }
@@ -242,7 +246,8 @@ FoodCreationPoint* FightArea::FindCreationPointAroundPlayer(float roughDistToPla
     for (const Ref<FoodCreationPoint>& ref : _points) {
         FoodCreationPoint* point = ref.Get();
         if (!point || !point->IsFree()) continue;
-        const float difference = std::fabs(Vec3::Distance(point->GetTransform().Position(), at) - roughDistToPlayer);
+        const float difference =
+            std::fabs(Vec3::Distance(point->GetTransform().Position(), at) - roughDistToPlayer);
         if (!best || difference < bestDifference) {
             best = point;
             bestDifference = difference;

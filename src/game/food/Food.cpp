@@ -46,11 +46,11 @@ void Food::Describe(TypeBuilder<Food>& type) {
 
 namespace {
 // Opponents chasing one food at once, with its creation point: room made as the food is copied.
-constexpr size_t kCollectListenersRoom = 16;
+constexpr size_t CollectListenersRoom = 16;
 }  // namespace
 
 void Food::OnCopied(const Component& /*original*/) {
-    Event_FoodCollect.Reserve(kCollectListenersRoom);
+    Event_FoodCollect.Reserve(CollectListenersRoom);
 }
 
 void Food::OnCreate() {
@@ -148,7 +148,8 @@ bool Food::IsPointInsideMyArea(Vec3 point) const {
 void Food::OnPhysicsStep() {
     if (!IsLevelStarted()) return;
     const float dt = Time::FixedDeltaTime();
-    if (_isSpecialFood && _speicalFoodInitialDelayTimerCounter > 0.0f) _speicalFoodInitialDelayTimerCounter -= dt;
+    if (_isSpecialFood && _speicalFoodInitialDelayTimerCounter > 0.0f)
+        _speicalFoodInitialDelayTimerCounter -= dt;
     if (!_isMoving) return;
     _moveTimer -= dt;
     if (_moveTimer <= 0.0f) ResetMove();

@@ -11,11 +11,11 @@ void FoodCreationPoint::Describe(TypeBuilder<FoodCreationPoint>& type) {
 
 namespace {
 // The food a point holds and the next one, made there while the eaten one still shows its crumbs.
-constexpr int kFoodsHeldAtOnce = 2;
+constexpr int FoodsHeldAtOnce = 2;
 }  // namespace
 
 void FoodCreationPoint::OnCreate() {
-    GetTransform().ReserveChildren(kFoodsHeldAtOnce);
+    GetTransform().ReserveChildren(FoodsHeldAtOnce);
 }
 
 Food* FoodCreationPoint::CurrentFood() const {
@@ -38,7 +38,8 @@ void FoodCreationPoint::OnFoodCollect(Food* food) {
 }
 
 void FoodCreationPoint::SetCurrentFoodIsCollected() {
-    if (Food* food = _food.Get()) food->Event_FoodCollect.Unsubscribe(this, &FoodCreationPoint::OnFoodCollect);
+    if (Food* food = _food.Get())
+        food->Event_FoodCollect.Unsubscribe(this, &FoodCreationPoint::OnFoodCollect);
     _food.Reset();
     Event_FoodCollected.Raise(this);
 }

@@ -10,7 +10,6 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 
-
 void LevelFoodManager::Describe(TypeBuilder<LevelFoodManager>& type) {
     type.Field("AllFoodPrefabsList", &LevelFoodManager::AllFoodPrefabsList)
         .Field("_droppedFoodHolderPrefab", &LevelFoodManager::_droppedFoodHolderPrefab)

@@ -12,8 +12,12 @@ public:
     explicit AtomicShared(std::shared_ptr<T> value) : _value(std::move(value)) {}
 
 #if defined(__cpp_lib_atomic_shared_ptr)
-    std::shared_ptr<T> load() const { return _value.load(); }
-    void store(std::shared_ptr<T> value) { _value.store(std::move(value)); }
+    std::shared_ptr<T> load() const {
+        return _value.load();
+    }
+    void store(std::shared_ptr<T> value) {
+        _value.store(std::move(value));
+    }
     bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
         return _value.compare_exchange_weak(expected, std::move(desired));
     }

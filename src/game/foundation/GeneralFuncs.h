@@ -26,7 +26,8 @@ public:
     // The same shuffle into `result`, with `working` as room for what remains to be picked: callers
     // that keep both (reserved) shuffle without allocating.
     template <class T>
-    static void RandomizeListInto(const std::vector<T>& list, std::vector<T>& working, std::vector<T>& result) {
+    static void RandomizeListInto(const std::vector<T>& list, std::vector<T>& working,
+                                  std::vector<T>& result) {
         working.assign(list.begin(), list.end());
         result.clear();
         result.reserve(working.size());

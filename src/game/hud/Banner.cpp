@@ -11,7 +11,7 @@ void Banner::Describe(TypeBuilder<Banner>& type) {
 }
 
 namespace {
-constexpr int kShowTrigger = Animator::StringToHash("Show");
+constexpr int ShowTrigger = Animator::StringToHash("Show");
 }
 
 void Banner::ComeAndGo() {
@@ -22,7 +22,7 @@ void Banner::ComeAndGo() {
         _listensToLevel = true;
     }
     GetSceneObject().SetActive(true);
-    if (_animController) _animController->SetTrigger(kShowTrigger);
+    if (_animController) _animController->SetTrigger(ShowTrigger);
 }
 
 void Banner::OnLevelFinish(bool) {

@@ -41,7 +41,7 @@ void IndicatorUI::OnFirstFrame() {
 }
 
 float IndicatorUI::ArrowAngle(Vec2 offset) {
-    return std::atan2(-offset.x, offset.y) * kRad2Deg;
+    return std::atan2(-offset.x, offset.y) * Rad2Deg;
 }
 
 void IndicatorUI::OnPhysicsStep() {

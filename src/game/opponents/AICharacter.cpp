@@ -50,12 +50,12 @@ Food* AICharacter::CurrentFood() const {
 
 namespace {
 // Room for the food of a busy level, made at creation so that choosing a target allocates nothing.
-constexpr size_t kFoodChoicesRoom = 256;
+constexpr size_t FoodChoicesRoom = 256;
 }  // namespace
 
 void AICharacter::OnCreate() {
     Character::OnCreate();
-    _foodChoices.reserve(kFoodChoicesRoom);
+    _foodChoices.reserve(FoodChoicesRoom);
     if (LevelController* level = LevelController::Instance())
         level->Event_ShowDownStart.Subscribe(this, &AICharacter::OnShowdownStart);
 }
@@ -274,7 +274,7 @@ void AICharacter::UpdateOutOfSightFat() {
 }
 
 void AICharacter::OnShowdownStart() {
-    set_fatAddCoef(_showDownFatCoef);
+    SetFatAddCoef(_showDownFatCoef);
 }
 
 void AICharacter::OnDie(Character*) {

@@ -237,7 +237,8 @@ void MainTutorialManager::BringPlayerInside() const {
     // Across the wall is its thinner side on the ground, pointing to the arena.
     const Vec3 axis = w.extents.x < w.extents.z ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
     const float clear = Vec3::Dot(w.extents + b.extents, axis) + InsideClearance;
-    const Vec3 across = Vec3::Dot(area->GetGroundBounds().center - w.center, axis) < 0.0f ? axis * -1.0f : axis;
+    const Vec3 across =
+        Vec3::Dot(area->GetGroundBounds().center - w.center, axis) < 0.0f ? axis * -1.0f : axis;
     const float beyond = Vec3::Dot(b.center - w.center, across);
     if (beyond >= clear) return;
     Transform& t = player->GetTransform();

@@ -63,7 +63,7 @@ bool RegisterBuiltIns() {
     return true;
 }
 
-[[maybe_unused]] const bool kBuiltIns = RegisterBuiltIns();
+[[maybe_unused]] const bool BuiltIns = RegisterBuiltIns();
 }  // namespace
 
 bool AnimatedProperties::Register(std::string name, AnimatedProperty property) {

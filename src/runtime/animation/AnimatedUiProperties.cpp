@@ -23,5 +23,5 @@ bool RegisterUiProperties() {
     return true;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterUiProperties();
+[[maybe_unused]] const bool Registered = RegisterUiProperties();
 }  // namespace

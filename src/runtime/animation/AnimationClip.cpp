@@ -12,7 +12,7 @@
 
 namespace {
 // A huge frame time on a tiny looping clip would otherwise fire its events millions of times.
-constexpr long long kMaxCyclesPerStep = 64;
+constexpr long long MaxCyclesPerStep = 64;
 
 void ValueAt(const AnimationTrack& track, float time, float* out) {
     const std::vector<AnimationKey>& keys = track.keys;
@@ -107,7 +107,7 @@ void AnimationClip::EventsIn(float from, float to,
     // A negative start means the state was just entered: cycle 0 and events at time 0 count.
     const long long first = from < 0.0f ? 0 : static_cast<long long>(std::floor(from / length));
     const long long last =
-        std::min(static_cast<long long>(std::floor(to / length)), first + kMaxCyclesPerStep);
+        std::min(static_cast<long long>(std::floor(to / length)), first + MaxCyclesPerStep);
     for (long long cycle = first; cycle <= last; ++cycle) {
         const double base = static_cast<double>(cycle) * length;
         for (const AnimationEvent& e : _events) {

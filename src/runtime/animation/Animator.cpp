@@ -26,17 +26,17 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
 namespace {
 // Parameters set without being declared are added on first use; this much room is made at
 // creation so that the first trigger of a ram or a sugar rush allocates nothing.
-constexpr size_t kParameterRoom = 8;
+constexpr size_t ParameterRoom = 8;
 }  // namespace
 
 void Animator::OnCreate() {
-    _params.reserve(kParameterRoom);
+    _params.reserve(ParameterRoom);
     AddDeclaredParameters();
 }
 
 // A copy makes its room as it is made, where a kept copy reused keeps it.
 void Animator::OnCopied(const Component& /*original*/) {
-    _params.reserve(kParameterRoom);
+    _params.reserve(ParameterRoom);
 }
 
 // ---- parameters ------------------------------------------------------------------------------------
@@ -170,7 +170,7 @@ int Animator::PickTransition() const {
     for (const bool anyState : {true, false}) {
         for (size_t i = 0; i < transitions.size(); ++i) {
             const AnimatorTransition& t = transitions[i];
-            if (anyState != (t.from == AnimatorTransition::kAnyState)) continue;
+            if (anyState != (t.from == AnimatorTransition::FromAnyState)) continue;
             if (!anyState && t.from != _state) continue;
             if (anyState && t.to == _state && !t.canTransitionToSelf) continue;
             if (t.exitTime >= 0.0f && _stateTime < t.exitTime) continue;

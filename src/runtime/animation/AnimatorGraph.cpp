@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "runtime/animation/AnimationDataReader.h"
 #include "platform/Registry.h"
+#include "runtime/animation/AnimationDataReader.h"
 
 AnimatorTransition& AnimatorTransition::When(std::string_view param, ConditionMode mode, float threshold) {
     conditions.push_back({std::string(param), Animator::StringToHash(param), mode, threshold});
@@ -23,7 +23,7 @@ int AnimatorGraph::StateIndex(std::string_view name) const {
 
 AnimatorTransition& AnimatorGraph::AddTransition(std::string_view from, std::string_view to) {
     AnimatorTransition transition;
-    transition.from = from == AnyState ? AnimatorTransition::kAnyState : StateIndex(from);
+    transition.from = from == AnyState ? AnimatorTransition::FromAnyState : StateIndex(from);
     transition.to = StateIndex(to);
     _transitions.push_back(std::move(transition));
     return _transitions.back();

@@ -42,9 +42,9 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-    static constexpr int kAnyState = -1;
+    static constexpr int FromAnyState = -1;
 
-    int from = kAnyState;
+    int from = FromAnyState;
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     // Seconds the current state must have played before the transition may fire; negative = at once.

@@ -11,7 +11,7 @@
 REGISTER_COMPONENT(Camera);
 
 namespace {
-constexpr float kMinDepth = 1e-6f;
+constexpr float MinDepth = 1e-6f;
 }
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
@@ -31,14 +31,14 @@ float Camera::Aspect() const {
 }
 
 float Camera::TanHalfFov() const {
-    const float tanHalf = std::tan(_fieldOfView * 0.5f * kDeg2Rad);
+    const float tanHalf = std::tan(_fieldOfView * 0.5f * Deg2Rad);
     const float aspect = Aspect();
     return _fitShorterSide && aspect < 1.0f ? tanHalf / aspect : tanHalf;
 }
 
 float Camera::VerticalFieldOfView(float aspect) const {
     if (!_fitShorterSide || aspect >= 1.0f || aspect <= 0.0f) return _fieldOfView;
-    return 2.0f * std::atan(std::tan(_fieldOfView * 0.5f * kDeg2Rad) / aspect) * kRad2Deg;
+    return 2.0f * std::atan(std::tan(_fieldOfView * 0.5f * Deg2Rad) / aspect) * Rad2Deg;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -46,7 +46,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     // The view ignores the object's scale: a scaled camera sees the same picture.
     const Vec3 view = t.Rotation().Inverse() * (world - t.Position());
     float depth = view.z;
-    if (std::fabs(depth) < kMinDepth) depth = depth < 0 ? -kMinDepth : kMinDepth;
+    if (std::fabs(depth) < MinDepth) depth = depth < 0 ? -MinDepth : MinDepth;
     const float halfHeight = depth * TanHalfFov();
     const float halfWidth = halfHeight * Aspect();
     return {0.5f + 0.5f * view.x / halfWidth, 0.5f + 0.5f * view.y / halfHeight, view.z};

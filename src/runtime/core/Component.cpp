@@ -17,7 +17,8 @@ bool Component::IsActiveAndCreated() const {
 }
 
 void Component::ScheduleCall(std::function<void(Component&)> call, float delay, const char* name) {
-    ObjectWorld::Current().Scheduling().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay, name);
+    ObjectWorld::Current().Scheduling().Schedule(*this, std::move(call), Time::TimeSinceStart() + delay,
+                                                 name);
 }
 
 void Component::CancelInvokes() {

@@ -5,8 +5,8 @@
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "runtime/core/RandomSource.h"
-#include "runtime/store/SqliteStore.h"
 #include "runtime/services/AnalyticsSink.h"
+#include "runtime/store/SqliteStore.h"
 
 namespace {
 Host* g_host = nullptr;
@@ -31,7 +31,7 @@ Host::Host(HostOptions options) : _options(std::move(options)), _scenes(_world) 
     // memory.
     if (_options.openStore && _options.saveProgress && _services->store.IsWritable())
         if (auto* analytics = System<AnalyticsSink>())
-            analytics->OpenFile(DataDirectory() / AnalyticsSink::kFileName);
+            analytics->OpenFile(DataDirectory() / AnalyticsSink::FileName);
 }
 
 // Without saving, the store is installed even when there is nothing to read, so the game's writes

@@ -14,7 +14,7 @@
 namespace {
 ObjectWorld* g_current = nullptr;
 // Room made up front in the list of kept copies: a level's food, carriers and effects at once.
-constexpr size_t kKeptCopiesRoom = 512;
+constexpr size_t KeptCopiesRoom = 512;
 
 // Whether the object's scene plays (not the template store, not unloaded).
 bool InLiveScene(const SceneObject& o) {
@@ -47,7 +47,7 @@ ObjectWorld::ObjectWorld() {
     RuntimeAccess::Loaded(*_defaultScene) = true;
     _templateStore = NewScene(-2, "Templates", false);
     _activeScene = _defaultScene;
-    _kept.reserve(kKeptCopiesRoom);
+    _kept.reserve(KeptCopiesRoom);
 }
 
 ObjectWorld::~ObjectWorld() {
@@ -280,7 +280,9 @@ class TreeRemap final : public CloneContext {
 public:
     using Pair = std::pair<const Object*, Object*>;
     std::vector<Pair> map;
-    void Sort() { std::sort(map.begin(), map.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; }); }
+    void Sort() {
+        std::sort(map.begin(), map.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+    }
     Object* Remap(Object* original) const override {
         if (!original) return nullptr;
         const auto it = std::lower_bound(map.begin(), map.end(), original,
@@ -293,7 +295,8 @@ void MapObjects(const SceneObject& a, const SceneObject& b, TreeRemap& remap) {
     remap.map.emplace_back(&a, const_cast<SceneObject*>(&b));
     const auto& from = a.GetTransform().Children();
     const auto& to = b.GetTransform().Children();
-    for (size_t i = 0; i < from.size(); ++i) MapObjects(from[i]->GetSceneObject(), to[i]->GetSceneObject(), remap);
+    for (size_t i = 0; i < from.size(); ++i)
+        MapObjects(from[i]->GetSceneObject(), to[i]->GetSceneObject(), remap);
 }
 
 // Kept between clones, so that copying a template allocates only what the copy itself holds. A
@@ -390,7 +393,8 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
 bool ObjectWorld::SameShape(const SceneObject& original, const SceneObject& copy) {
     const Transform* originalTransform = RuntimeAccess::TransformOf(original);
     const Transform* copyTransform = RuntimeAccess::TransformOf(copy);
-    if (typeid(*originalTransform) != typeid(Transform) || typeid(*copyTransform) != typeid(Transform)) return false;
+    if (typeid(*originalTransform) != typeid(Transform) || typeid(*copyTransform) != typeid(Transform))
+        return false;
     const auto& copyComponents = RuntimeAccess::ComponentsOf(copy);
     size_t k = 1;
     for (const auto& c : RuntimeAccess::ComponentsOf(original)) {
@@ -405,7 +409,8 @@ bool ObjectWorld::SameShape(const SceneObject& original, const SceneObject& copy
     size_t i = 0;
     for (const Transform* child : originalTransform->Children()) {
         if (RuntimeAccess::Destroyed(child->GetSceneObject())) continue;
-        if (i >= children.size() || !SameShape(child->GetSceneObject(), children[i++]->GetSceneObject())) return false;
+        if (i >= children.size() || !SameShape(child->GetSceneObject(), children[i++]->GetSceneObject()))
+            return false;
     }
     return i == children.size();
 }
@@ -416,14 +421,16 @@ void ObjectWorld::KeepDestroyedCopies() {
     for (SceneObject* o : _graveyard) {
         Transform& t = *RuntimeAccess::TransformOf(*o);
         Transform* parent = RuntimeAccess::ParentOf(t);
-        if (RuntimeAccess::TemplateOf(*o).IsNull() || !parent || !RuntimeAccess::Destroyed(parent->GetSceneObject()))
+        if (RuntimeAccess::TemplateOf(*o).IsNull() || !parent ||
+            !RuntimeAccess::Destroyed(parent->GetSceneObject()))
             continue;
         std::erase(RuntimeAccess::ChildrenOf(*parent), &t);
         RuntimeAccess::ParentOf(t) = nullptr;
     }
     for (SceneObject* o : _graveyard) {
         ObjectHandle& source = RuntimeAccess::TemplateOf(*o);
-        if (source.IsNull() || RuntimeAccess::Kept(*o) || RuntimeAccess::ParentOf(*RuntimeAccess::TransformOf(*o)))
+        if (source.IsNull() || RuntimeAccess::Kept(*o) ||
+            RuntimeAccess::ParentOf(*RuntimeAccess::TransformOf(*o)))
             continue;
         const auto* original = static_cast<const SceneObject*>(Object::Resolve(source));
         if (!original || !SameShape(*original, *o)) {
@@ -519,7 +526,8 @@ void ObjectWorld::ReuseTree(const SceneObject& original, SceneObject& object, Tr
     size_t i = 0;
     for (Transform* child : source.Children())
         if (!RuntimeAccess::Destroyed(child->GetSceneObject()))
-            ReuseTree(child->GetSceneObject(), RuntimeAccess::ChildrenOf(t)[i++]->GetSceneObject(), &t, false, pairs);
+            ReuseTree(child->GetSceneObject(), RuntimeAccess::ChildrenOf(t)[i++]->GetSceneObject(), &t, false,
+                      pairs);
 }
 
 Component* ObjectWorld::Counterpart(const Component& original, const SceneObject& copyRoot) const {

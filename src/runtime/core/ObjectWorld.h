@@ -123,7 +123,7 @@ private:
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
     std::vector<Component*> _awaitingCreation;
-    std::vector<Component*> _creationScratch;  // FlushCreations' spare buffer
+    std::vector<Component*> _creationScratch;       // FlushCreations' spare buffer
     std::vector<const SceneObject*> _deactivating;  // scratch of ActiveInHierarchyChanged
     int _batchDepth = 0;
     uint64_t _nextSequence = 1;

@@ -24,7 +24,7 @@ Generator& TheGenerator() {
 
 // Fractions k / 2^32 for k in [0, 2^32]: both 0 and 1 are reachable, which a half-open real
 // distribution would not give.
-constexpr std::uint64_t kFractionSteps = std::uint64_t{1} << 32;
+constexpr std::uint64_t FractionSteps = std::uint64_t{1} << 32;
 }  // namespace
 
 void RandomSource::Seed(std::uint64_t seed) {
@@ -43,8 +43,8 @@ namespace Random {
 float Range(float a, float b) {
     Generator& generator = TheGenerator();
     ++generator.draws;
-    std::uniform_int_distribution<std::uint64_t> steps(0, kFractionSteps);
-    const double t = static_cast<double>(steps(generator.engine)) / static_cast<double>(kFractionSteps);
+    std::uniform_int_distribution<std::uint64_t> steps(0, FractionSteps);
+    const double t = static_cast<double>(steps(generator.engine)) / static_cast<double>(FractionSteps);
     // lerp is exact at both ends and monotonic, so the result never leaves [a, b].
     return static_cast<float>(std::lerp(static_cast<double>(a), static_cast<double>(b), t));
 }

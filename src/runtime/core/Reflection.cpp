@@ -1,9 +1,9 @@
-#include "platform/Registry.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+
+#include "platform/Registry.h"
 
 namespace {
 

@@ -24,6 +24,6 @@ bool Add(int order, Factory factory);
 std::vector<std::unique_ptr<RuntimeSystem>> MakeAll();
 }  // namespace RuntimeSystems
 
-#define REGISTER_RUNTIME_SYSTEM(Type, order)                      \
-    [[maybe_unused]] static const bool kRegisteredSystem_##Type = \
+#define REGISTER_RUNTIME_SYSTEM(Type, order)                     \
+    [[maybe_unused]] static const bool RegisteredSystem_##Type = \
         RuntimeSystems::Add(order, [] { return std::unique_ptr<RuntimeSystem>(std::make_unique<Type>()); })

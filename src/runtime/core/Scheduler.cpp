@@ -4,7 +4,8 @@
 
 #include "runtime/core/ObjectWorld.h"
 
-void Scheduler::Schedule(Component& owner, std::function<void(Component&)> call, double due, const char* name) {
+void Scheduler::Schedule(Component& owner, std::function<void(Component&)> call, double due,
+                         const char* name) {
     _scheduled.push_back({owner.Handle(), std::move(call), due, name});
 }
 

@@ -5,12 +5,12 @@
 #include "runtime/core/RuntimeAccess.h"
 
 namespace {
-constexpr size_t kInitialCapacity = 256;
+constexpr size_t InitialCapacity = 256;
 
 std::vector<Transform*>& List() {
     static std::vector<Transform*> list = [] {
         std::vector<Transform*> v;
-        v.reserve(kInitialCapacity);
+        v.reserve(InitialCapacity);
         return v;
     }();
     return list;

@@ -1,10 +1,9 @@
 #include "runtime/data/AssetKinds.h"
 
-#include "platform/Registry.h"
-
 #include <map>
 #include <vector>
 
+#include "platform/Registry.h"
 #include "runtime/data/KnownKeys.h"
 
 namespace {

@@ -169,7 +169,7 @@ std::shared_ptr<void> DataLibrary::Asset(std::string_view kind, std::string_view
 }
 
 bool DataLibrary::ReserveObjects(size_t count, std::string_view templateName, std::string& why) {
-    if (count <= kMaxObjects - std::min(_objectsBuilt, kMaxObjects)) {
+    if (count <= MaxObjects - std::min(_objectsBuilt, MaxObjects)) {
         _objectsBuilt += count;
         return true;
     }
@@ -177,7 +177,7 @@ bool DataLibrary::ReserveObjects(size_t count, std::string_view templateName, st
     for (const std::string& name : _buildChain) chain += name + " > ";
     if (!templateName.empty()) chain += std::string(templateName);
     if (chain.ends_with(" > ")) chain.resize(chain.size() - 3);
-    why = "this load would build more than " + std::to_string(kMaxObjects) + " objects" +
+    why = "this load would build more than " + std::to_string(MaxObjects) + " objects" +
           (chain.empty() ? std::string() : " (template chain " + chain + ")") +
           "; templates that hold several copies of each other multiply";
     return false;

@@ -36,7 +36,7 @@ public:
 
     // Templates copied into templates can multiply: thirty levels of two copies each are a billion
     // objects. One load (this library's life) builds at most this many, far above a real level.
-    static constexpr size_t kMaxObjects = 50'000;
+    static constexpr size_t MaxObjects = 50'000;
     // Counts `count` more objects about to be built for a copy of `templateName` (empty for plain
     // objects). False past the bound, with the reason (naming the chain of templates) in `why`.
     bool ReserveObjects(size_t count, std::string_view templateName, std::string& why);

@@ -25,10 +25,10 @@ private:
 // One hidden, lifeless scene per world holds whatever is being built; builds never share it for
 // long, since each one empties it (by adopting or discarding) before it returns.
 Scene* StagingScene(ObjectWorld& world) {
-    constexpr int kStagingIndex = -3;
+    constexpr int StagingIndex = -3;
     for (const auto& scene : world.Scenes())
-        if (scene->Index() == kStagingIndex && scene->Name() == "Loading") return scene.get();
-    return world.NewScene(kStagingIndex, "Loading", /*live=*/false);
+        if (scene->Index() == StagingIndex && scene->Name() == "Loading") return scene.get();
+    return world.NewScene(StagingIndex, "Loading", /*live=*/false);
 }
 }  // namespace
 

@@ -22,20 +22,20 @@ std::string LoadError::ToString() const {
 namespace {
 // A name or value that data may make megabytes long is quoted by its two ends: the start says what
 // it is, the end keeps the rest of the sentence.
-constexpr size_t kMaxPart = 600;
+constexpr size_t MaxPart = 600;
 
 bool InsideCharacter(std::string_view text, size_t at) {
     return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
 void Shorten(std::string& text) {
-    if (text.size() <= kMaxPart) return;
-    size_t headEnd = kMaxPart * 2 / 3;
+    if (text.size() <= MaxPart) return;
+    size_t headEnd = MaxPart * 2 / 3;
     while (headEnd > 0 && InsideCharacter(text, headEnd)) --headEnd;
-    size_t tailStart = text.size() - kMaxPart / 3;
+    size_t tailStart = text.size() - MaxPart / 3;
     while (InsideCharacter(text, tailStart)) ++tailStart;
-    text = text.substr(0, headEnd) + " ... (" + std::to_string(tailStart - headEnd) + " bytes left out) ... " +
-           text.substr(tailStart);
+    text = text.substr(0, headEnd) + " ... (" + std::to_string(tailStart - headEnd) +
+           " bytes left out) ... " + text.substr(tailStart);
 }
 }  // namespace
 

@@ -13,11 +13,11 @@
 #include "runtime/data/KnownKeys.h"
 
 namespace {
-constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
-                                            "rotation", "scale", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"template", "name",     "tag",   "active",
-                                              "position", "rotation", "scale", "overrides"};
-constexpr std::string_view kOverrideKeys[] = {"object", "component", "fields"};
+constexpr std::string_view ObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                           "rotation", "scale", "components", "children"};
+constexpr std::string_view InstanceKeys[] = {"template", "name",     "tag",   "active",
+                                             "position", "rotation", "scale", "overrides"};
+constexpr std::string_view OverrideKeys[] = {"object", "component", "fields"};
 
 const std::string* NameOf(const DataNode& entry) {
     const DataNode* name = entry.Find("name");
@@ -26,8 +26,8 @@ const std::string* NameOf(const DataNode& entry) {
 
 template <class T>
 bool ReadValue(const DataNode& node, T& out, DataContext& context) {
-    static const FieldInfo kAnyField;
-    return FieldCodec<T>::Load(out, node, context, kAnyField);
+    static const FieldInfo AnyField;
+    return FieldCodec<T>::Load(out, node, context, AnyField);
 }
 }  // namespace
 
@@ -83,9 +83,9 @@ void ObjectTreeBuilder::BuildOnto(SceneObject& object, const DataNode& entry) {
 
 void ObjectTreeBuilder::CheckEntryKeys(const DataNode& entry, bool instance) {
     if (instance)
-        KnownKeys::Check(entry, "in a template instance", kInstanceKeys, _context);
+        KnownKeys::Check(entry, "in a template instance", InstanceKeys, _context);
     else
-        KnownKeys::Check(entry, "in an object entry", kObjectKeys, _context);
+        KnownKeys::Check(entry, "in an object entry", ObjectKeys, _context);
 }
 
 SceneObject* ObjectTreeBuilder::BuildInstance(const DataNode& entry, Transform* parent) {
@@ -228,7 +228,7 @@ void ObjectTreeBuilder::ApplyOverride(SceneObject& instance, const DataNode& ent
                        "expected {object: path, component: Type, fields: {...}}, got " + entry.Describe());
         return;
     }
-    KnownKeys::Check(entry, "in an override", kOverrideKeys, _context);
+    KnownKeys::Check(entry, "in an override", OverrideKeys, _context);
     const DataNode* path = entry.Find("object");
     const std::string where = path && path->IsScalar() ? path->scalar : ".";
     SceneObject* target = DataContext::Below(instance, where);

@@ -33,11 +33,11 @@ struct YamlConverter {
                 Refuse(at,
                        "this alias refers to a node that contains it; an alias can only repeat "
                        "a part written before and outside it");
-        if (++nodes > ParsedFile::kMaxNodes)
-            Refuse(at, "the file expands to more than " + std::to_string(ParsedFile::kMaxNodes) +
+        if (++nodes > ParsedFile::MaxNodes)
+            Refuse(at, "the file expands to more than " + std::to_string(ParsedFile::MaxNodes) +
                            " values once its aliases are copied out; scene data never needs that many");
-        if (path.size() >= ParsedFile::kMaxDepth)
-            Refuse(at, "values nested more than " + std::to_string(ParsedFile::kMaxDepth) + " deep");
+        if (path.size() >= ParsedFile::MaxDepth)
+            Refuse(at, "values nested more than " + std::to_string(ParsedFile::MaxDepth) + " deep");
         path.push_back(in);
     }
 

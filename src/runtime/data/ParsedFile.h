@@ -21,11 +21,11 @@ public:
 
     // Far above any scene the designers write (a level is a few thousand values), low enough that
     // a hostile file is refused in well under a second and a few megabytes.
-    static constexpr size_t kMaxNodes = 200'000;
-    static constexpr size_t kMaxDepth = 200;
+    static constexpr size_t MaxNodes = 200'000;
+    static constexpr size_t MaxDepth = 200;
 
-    // Null after a syntax error, an alias inside its own anchor, or more than kMaxNodes values
-    // (or kMaxDepth levels) once aliases are copied out (reported). Keys written twice are reported but the
+    // Null after a syntax error, an alias inside its own anchor, or more than MaxNodes values
+    // (or MaxDepth levels) once aliases are copied out (reported). Keys written twice are reported but the
     // file is kept, so that its other problems are found in the same run.
     static std::unique_ptr<ParsedFile> Parse(std::string_view text, std::string displayName,
                                              std::vector<LoadError>& errors);

@@ -57,7 +57,7 @@ private:
         Touch touch;
         bool lifted = false;
     };
-    static constexpr size_t kKeySlots = 128;
+    static constexpr size_t KeySlots = 128;
     static size_t Index(Key key) { return static_cast<size_t>(key); }
 
     void Sample();
@@ -69,8 +69,8 @@ private:
     std::vector<FeedEvent> _sampling;
     std::vector<TrackedTouch> _touches;
     std::vector<PointerInput> _pointerEvents;
-    std::bitset<kKeySlots> _keysDown;
-    std::bitset<kKeySlots> _keysHeld;
+    std::bitset<KeySlots> _keysDown;
+    std::bitset<KeySlots> _keysHeld;
     Vec2 _mouse;
     int _screenWidth = 1280;
     int _screenHeight = 720;

@@ -7,8 +7,8 @@
 
 namespace {
 // Corner i of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
-constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+constexpr int Faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
 }  // namespace
 
 void NavGeometry::AddCollider(const Collider& collider, bool walkable) {
@@ -33,7 +33,7 @@ void NavGeometry::AddBox(Vec3 center, Quat rotation, Vec3 halfSize, bool walkabl
         _vertices.insert(_vertices.end(), {p.x, p.y, p.z});
     }
     // Each face as two triangles wound so that the ground builder sees its outward normal.
-    for (const auto& face : kFaces) {
+    for (const auto& face : Faces) {
         AddTriangle(first + face[0], first + face[1], first + face[2], center, walkable);
         AddTriangle(first + face[0], first + face[2], first + face[3], center, walkable);
     }

@@ -102,9 +102,11 @@ NavMeshHandle MeshFromData(const unsigned char* data, int size) {
     return mesh;
 }
 
-NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b, const NavGeometry& g, const NavMeshSurface& s) {
+NavMeshHandle MakeDetourMesh(const Config& c, BuildScratch& b, const NavGeometry& g,
+                             const NavMeshSurface& s) {
     rcPolyMesh& pm = *b.polys;
-    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? NavMeshBaker::WalkFlag : 0;
+    for (int i = 0; i < pm.npolys; ++i)
+        pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? NavMeshBaker::WalkFlag : 0;
     dtNavMeshCreateParams params{};
     params.verts = pm.verts;
     params.vertCount = pm.nverts;

@@ -43,7 +43,8 @@ public:
     // False, having logged why, for a grid with no ground or one too large to build.
     static bool Bakeable(const Grid& grid);
     // The data of the mesh built from this geometry and settings earlier in the process, or null.
-    static const std::vector<unsigned char>* Kept(const NavGeometry& geometry, const NavMeshSurface& settings);
+    static const std::vector<unsigned char>* Kept(const NavGeometry& geometry,
+                                                  const NavMeshSurface& settings);
     // Keeps a mesh just built (Detour's tile data on the desktop, the bridge's export in the browser).
     static void Keep(const NavGeometry& geometry, const NavMeshSurface& settings, const unsigned char* data,
                      int size);

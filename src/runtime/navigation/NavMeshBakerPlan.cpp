@@ -24,7 +24,7 @@ struct CachedBake {
 };
 
 // A few geometries: the tutorial's and the level's, and what tests build.
-constexpr size_t kCachedBakes = 8;
+constexpr size_t CachedBakes = 8;
 std::deque<CachedBake>& Cache() {
     static std::deque<CachedBake> cache;
     return cache;
@@ -32,7 +32,8 @@ std::deque<CachedBake>& Cache() {
 int g_buildCount = 0;
 
 std::array<float, 6> SettingsOf(const NavMeshSurface& s) {
-    return {s.AgentRadius(), s.AgentHeight(), s.AgentMaxClimb(), s.AgentMaxSlope(), s.CellSize(), s.CellHeight()};
+    return {s.AgentRadius(),   s.AgentHeight(), s.AgentMaxClimb(),
+            s.AgentMaxSlope(), s.CellSize(),    s.CellHeight()};
 }
 }  // namespace
 
@@ -48,7 +49,7 @@ const std::vector<unsigned char>* NavMeshBaker::Kept(const NavGeometry& g, const
 void NavMeshBaker::Keep(const NavGeometry& g, const NavMeshSurface& s, const unsigned char* data, int size) {
     ++g_buildCount;
     std::deque<CachedBake>& cache = Cache();
-    if (cache.size() == kCachedBakes) cache.pop_front();
+    if (cache.size() == CachedBakes) cache.pop_front();
     cache.push_back({g.Vertices(), g.Triangles(), g.Walkable(), SettingsOf(s), {data, data + size}});
 }
 

@@ -19,9 +19,9 @@ struct EnumNames<ParticleStopAction> {
 REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
-constexpr float kGravity = -9.81f;
+constexpr float Gravity = -9.81f;
 // Simulate() runs long spans in steps of this size, so emission and motion integrate as in play.
-constexpr float kSimulateStep = 1.0f / 60.0f;
+constexpr float SimulateStep = 1.0f / 60.0f;
 }  // namespace
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
@@ -61,7 +61,8 @@ bool ParticleSystem::AnyOf(bool withChildren, Test test) const {
     bool found = false;
     GetSceneObject().VisitSubtree(true, [&](const SceneObject& o) {
         for (const auto& c : o.Components())
-            if (const auto* s = dynamic_cast<const ParticleSystem*>(c.get()); s && !s->IsDestroyed() && test(*s))
+            if (const auto* s = dynamic_cast<const ParticleSystem*>(c.get());
+                s && !s->IsDestroyed() && test(*s))
                 found = true;
         return !found;
     });
@@ -71,11 +72,11 @@ bool ParticleSystem::AnyOf(bool withChildren, Test test) const {
 namespace {
 // Buffers are sized when a system is made, so emitting allocates nothing; data asking for more
 // than this many grows its buffer on first use instead of taking the memory up front.
-constexpr int kReservedParticles = 1024;
+constexpr int ReservedParticles = 1024;
 }  // namespace
 
 void ParticleSystem::ReserveParticles() {
-    _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReservedParticles)));
+    _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, ReservedParticles)));
 }
 
 // A copy sizes its buffer as it is made: one under an inactive object (crumbs shown when food is
@@ -158,7 +159,7 @@ void ParticleSystem::SimulateSelf(float seconds) {
     _particles.clear();
     Restart();
     _paused = false;
-    for (float left = seconds; left > 0.0f; left -= kSimulateStep) Advance(std::min(left, kSimulateStep));
+    for (float left = seconds; left > 0.0f; left -= SimulateStep) Advance(std::min(left, SimulateStep));
     _paused = true;
 }
 
@@ -169,7 +170,7 @@ void ParticleSystem::Advance(float dt) {
         p.age += dt;
         return p.age >= p.lifetime;
     });
-    const Vec3 gravity(0.0f, kGravity * gravityModifier, 0.0f);
+    const Vec3 gravity(0.0f, Gravity * gravityModifier, 0.0f);
     for (Particle& p : _particles) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
@@ -215,10 +216,10 @@ void ParticleSystem::Emit(int count) {
 
 // Uniform over the cone's cap: cos(theta) uniform in [cos(spread), 1].
 Vec3 ParticleSystem::RandomDirection() {
-    const float cosSpread = std::cos(spreadAngle * kDeg2Rad);
+    const float cosSpread = std::cos(spreadAngle * Deg2Rad);
     const float cosTheta = 1.0f - NextRandom() * (1.0f - cosSpread);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    const float phi = NextRandom() * 2.0f * kPi;
+    const float phi = NextRandom() * 2.0f * Pi;
     return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
 }
 

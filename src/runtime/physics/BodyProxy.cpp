@@ -17,11 +17,11 @@ using BulletMath::ToBullet;
 
 namespace {
 // A body with no mass would be static to the engine; this one is merely very light.
-constexpr float kMinMass = 1e-7f;
+constexpr float MinMass = 1e-7f;
 // Below these a body rests; after the engine's 2 s of rest it sleeps. Low enough that nothing the
 // player could see stops short.
-constexpr float kSleepLinearSpeed = 0.05f;
-constexpr float kSleepAngularSpeed = 0.05f;
+constexpr float SleepLinearSpeed = 0.05f;
+constexpr float SleepAngularSpeed = 0.05f;
 }  // namespace
 
 BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 gravity, Parts parts)
@@ -49,7 +49,7 @@ BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 grav
     }
     _body->setUserPointer(this);
     _body->setUserIndex(EngineTag::Body);
-    _body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    _body->setSleepingThresholds(SleepLinearSpeed, SleepAngularSpeed);
     const Transform& t = owner.GetTransform();
     const btTransform pose = ToBullet(t.Position(), t.Rotation());
     _body->setWorldTransform(pose);
@@ -164,8 +164,9 @@ btTransform BodyProxy::Pose() const {
 
 void BodyProxy::ChooseShape() {
     const bool direct = _solids.size() == 1;
-    const btTransform offset = direct ? ToBullet(_solids.front()->LocalPosition(), _solids.front()->LocalRotation())
-                                      : btTransform::getIdentity();
+    const btTransform offset =
+        direct ? ToBullet(_solids.front()->LocalPosition(), _solids.front()->LocalRotation())
+               : btTransform::getIdentity();
     // The object stays where it is; the engine body moves to the new offset.
     const btTransform pose = Pose();
     const btTransform interpolated = _body->getInterpolationWorldTransform() * _offset->inverse();
@@ -239,7 +240,7 @@ void BodyProxy::UpdateMass() {
         _body->updateInertiaTensor();
         return;
     }
-    const float mass = std::max(RuntimeAccess::MassOf(*_owner), kMinMass);
+    const float mass = std::max(RuntimeAccess::MassOf(*_owner), MinMass);
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a bare body turns like a small ball
     if (!_solids.empty()) _body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     _body->setMassProps(mass, inertia);
@@ -289,7 +290,8 @@ void BodyProxy::ApplyForces() {
 void BodyProxy::ApplyDrag(float step) {
     if (_kinematic || !_body->isActive()) return;
     _body->setLinearVelocity(_body->getLinearVelocity() / (1.0f + RuntimeAccess::DragOf(*_owner) * step));
-    _body->setAngularVelocity(_body->getAngularVelocity() / (1.0f + RuntimeAccess::AngularDragOf(*_owner) * step));
+    _body->setAngularVelocity(_body->getAngularVelocity() /
+                              (1.0f + RuntimeAccess::AngularDragOf(*_owner) * step));
 }
 
 void BodyProxy::Pull() {

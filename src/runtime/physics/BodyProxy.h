@@ -88,7 +88,7 @@ private:
     uint64_t _syncedVersion = 0;
     bool _kinematic = false;
     bool _triggersResting = false;  // put to rest with the sleeping body
-    bool _direct = false;  // the body uses _solids[0]'s shape instead of the compound
+    bool _direct = false;           // the body uses _solids[0]'s shape instead of the compound
     // Where the engine body sits in the object's frame: _solids[0]'s placement when direct.
     std::unique_ptr<btTransform> _offset;
 };

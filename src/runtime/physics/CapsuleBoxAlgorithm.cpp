@@ -10,10 +10,10 @@
 namespace {
 
 // Below this the segment touches the box and the separated normal is no longer well defined.
-constexpr btScalar kTouching = btScalar(1e-10);
+constexpr btScalar Touching = btScalar(1e-10);
 // An end of the segment touches too when its own normal is this close to the nearest point's
 // (a capsule lying on a face).
-constexpr btScalar kSameFace = btScalar(0.999);
+constexpr btScalar SameFace = btScalar(0.999);
 
 struct Frame {
     const btTransform& box;
@@ -33,10 +33,10 @@ void AddEnd(const Frame& frame, const btVector3& end, const btVector3& half, con
     const btVector3 onBox = SegmentBox::ClosestOnBox(end, half);
     const btVector3 away = end - onBox;
     const btScalar distance2 = away.length2();
-    if (distance2 <= kTouching) return;
+    if (distance2 <= Touching) return;
     const btScalar distance = std::sqrt(distance2);
     const btVector3 endNormal = away / distance;
-    if (endNormal.dot(normal) < kSameFace) return;
+    if (endNormal.dot(normal) < SameFace) return;
     frame.Add(endNormal, onBox, distance - radius);
 }
 
@@ -86,7 +86,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const Frame frame{boxPose, *result, _manifold->getContactBreakingThreshold()};
 
     const SegmentBox::Nearest nearest = SegmentBox::FindNearest(a, b, half);
-    if (nearest.squaredDistance > kTouching) {
+    if (nearest.squaredDistance > Touching) {
         const btScalar distance = std::sqrt(nearest.squaredDistance);
         const btVector3 normal = (nearest.onSegment - nearest.onBox) / distance;
         // The nearest point goes in last: the manifold merges points that lie close together and

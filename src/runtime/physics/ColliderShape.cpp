@@ -9,12 +9,12 @@ namespace {
 using Kind = Collider::Geometry::Kind;
 
 // Degenerate sizes would give the engine NaNs; a tenth of a millimetre is nothing in the arena.
-constexpr float kMinSize = 1e-4f;
+constexpr float MinSize = 1e-4f;
 
 // Sizes are set outright rather than through local scaling, which rescales from the previous size
 // and breaks down once a size reaches zero.
 void ResizeCapsule(btCapsuleShape& capsule, float radius, float halfSegment) {
-    const float r = std::max(radius, kMinSize);
+    const float r = std::max(radius, MinSize);
     capsule.setImplicitShapeDimensions(btVector3(r, std::max(halfSegment, 0.0f), r));
     // A capsule's whole radius is its margin; its own setMargin ignores the call on purpose.
     capsule.btConvexInternalShape::setMargin(r);
@@ -71,7 +71,7 @@ bool ColliderShape::Resize(const Collider::Geometry& geometry) {
             ResizeBox(static_cast<btBoxShape&>(*_shape), geometry.halfSize);
             break;
         case Kind::Sphere:
-            static_cast<btSphereShape&>(*_shape).setUnscaledRadius(std::max(geometry.radius, kMinSize));
+            static_cast<btSphereShape&>(*_shape).setUnscaledRadius(std::max(geometry.radius, MinSize));
             break;
     }
     return true;

@@ -10,7 +10,8 @@ class btCollisionShape;
 class ColliderShape {
 public:
     // `kept`, when given, is an engine shape of the geometry's kind that another collider left.
-    explicit ColliderShape(const Collider::Geometry& geometry, std::unique_ptr<btCollisionShape> kept = nullptr);
+    explicit ColliderShape(const Collider::Geometry& geometry,
+                           std::unique_ptr<btCollisionShape> kept = nullptr);
     ~ColliderShape();
     ColliderShape(const ColliderShape&) = delete;
     ColliderShape& operator=(const ColliderShape&) = delete;

@@ -14,13 +14,13 @@
 using BulletMath::FromBullet;
 
 namespace {
-constexpr size_t kInitialPairs = 512;
+constexpr size_t InitialPairs = 512;
 }  // namespace
 
 ContactTracker::ContactTracker() {
-    _entries.reserve(kInitialPairs * 2);
-    _current.reserve(kInitialPairs);
-    _previous.reserve(kInitialPairs);
+    _entries.reserve(InitialPairs * 2);
+    _current.reserve(InitialPairs);
+    _previous.reserve(InitialPairs);
 }
 
 void ContactTracker::Update(btDispatcher& dispatcher) {

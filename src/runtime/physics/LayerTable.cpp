@@ -6,15 +6,15 @@
 #include "platform/Log.h"
 
 LayerTable::LayerTable() {
-    _names.emplace_back(kDefaultLayer);
+    _names.emplace_back(DefaultLayer);
     Rebuild();
 }
 
 uint64_t LayerTable::Bit(std::string_view name) {
-    if (name.empty()) name = kDefaultLayer;
+    if (name.empty()) name = DefaultLayer;
     const auto found = std::find(_names.begin(), _names.end(), name);
     if (found != _names.end()) return uint64_t{1} << (found - _names.begin());
-    if (_names.size() == kMaxLayers) {
+    if (_names.size() == MaxLayers) {
         Log::Error("too many collision layers: '" + std::string(name) + "' is put on the default layer");
         return 1;
     }

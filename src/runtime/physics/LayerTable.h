@@ -13,7 +13,7 @@
 // bits of the layers of its colliders (a body with several solid colliders may carry several).
 class LayerTable {
 public:
-    static constexpr size_t kMaxLayers = 64;
+    static constexpr size_t MaxLayers = 64;
 
     LayerTable();
 
@@ -40,5 +40,5 @@ private:
 
     std::vector<std::string> _names;  // index = bit number
     std::vector<const CollisionLayers*> _tables;
-    std::array<uint64_t, kMaxLayers> _collidesWith{};
+    std::array<uint64_t, MaxLayers> _collidesWith{};
 };

@@ -180,7 +180,7 @@ void PhysicsWorld::SyncBelow(const Transform& transform) {
 
 namespace {
 // Spare proxies kept for bodies and colliders to come; beyond these they are freed.
-constexpr size_t kMaxSpareProxies = 256;
+constexpr size_t MaxSpareProxies = 256;
 
 // Builds a proxy afresh in the memory of a spare one, taking over its engine objects.
 template <class Proxy, class... Args>
@@ -197,7 +197,7 @@ void PhysicsWorld::FreeRetired() {
     // next diff; it is spare one step later.
     std::erase_if(_retired, [&](std::unique_ptr<ColliderProxy>& c) {
         if (c->RetiredStep() >= _step) return false;
-        if (_spareColliders.size() < kMaxSpareProxies) _spareColliders.push_back(std::move(c));
+        if (_spareColliders.size() < MaxSpareProxies) _spareColliders.push_back(std::move(c));
         return true;
     });
 }
@@ -236,7 +236,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     proxy->Leave();
     std::erase_if(_bodies, [&](std::unique_ptr<BodyProxy>& b) {
         if (b.get() != proxy) return false;
-        if (_spareBodies.size() < kMaxSpareProxies) _spareBodies.push_back(std::move(b));
+        if (_spareBodies.size() < MaxSpareProxies) _spareBodies.push_back(std::move(b));
         return true;
     });
 }
@@ -273,8 +273,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (RuntimeAccess::Proxy(collider)) return;
     std::unique_ptr<ColliderProxy> proxy;
     const auto kind = collider.ScaledGeometry(collider.GetTransform().LossyScale()).kind;
-    const auto spare = std::find_if(_spareColliders.begin(), _spareColliders.end(),
-                                    [&](const std::unique_ptr<ColliderProxy>& c) { return c->Shape().Kind() == kind; });
+    const auto spare =
+        std::find_if(_spareColliders.begin(), _spareColliders.end(),
+                     [&](const std::unique_ptr<ColliderProxy>& c) { return c->Shape().Kind() == kind; });
     if (spare != _spareColliders.end()) {
         proxy = Rebuilt(std::move(*spare), collider, ++_nextColliderId);
         *spare = std::move(_spareColliders.back());

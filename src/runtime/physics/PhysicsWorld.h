@@ -71,9 +71,9 @@ private:
     // Proxies that left the world, whose engine objects the next ones to enter take over.
     std::vector<std::unique_ptr<ColliderProxy>> _spareColliders;
     std::vector<std::unique_ptr<BodyProxy>> _spareBodies;
-    std::vector<ColliderProxy*> _unattached;               // left by their body on their way out
-    std::vector<ColliderProxy*> _awakeStatics;             // moved or added since the last step
-    std::vector<ColliderProxy*> _leaving;                  // scratch of RemoveBody
+    std::vector<ColliderProxy*> _unattached;    // left by their body on their way out
+    std::vector<ColliderProxy*> _awakeStatics;  // moved or added since the last step
+    std::vector<ColliderProxy*> _leaving;       // scratch of RemoveBody
     LayerTable _layers;
     ContactTracker _contacts;
     Vec3 _gravity{0.0f, -9.81f, 0.0f};

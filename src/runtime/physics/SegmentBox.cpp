@@ -8,7 +8,7 @@
 namespace SegmentBox {
 
 namespace {
-constexpr btScalar kParallel = btScalar(1e-12);
+constexpr btScalar Parallel = btScalar(1e-12);
 }  // namespace
 
 btVector3 ClosestOnBox(const btVector3& p, const btVector3& half) {
@@ -32,7 +32,7 @@ Nearest FindNearest(const btVector3& a, const btVector3& b, const btVector3& hal
     std::array<btScalar, 8> cuts{0, 1};
     size_t count = 2;
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < kParallel) continue;
+        if (std::fabs(d[i]) < Parallel) continue;
         for (const btScalar side : {-half[i], half[i]}) {
             const btScalar t = (side - a[i]) / d[i];
             if (t > 0 && t < 1) cuts[count++] = t;
@@ -73,7 +73,7 @@ Exit ShortestExit(const btVector3& a, const btVector3& b, const btVector3& half)
     std::array<btVector3, 6> axes{btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
     size_t count = 3;
     const btScalar length2 = d.length2();
-    for (int i = 0; i < 3 && length2 > kParallel; ++i) {
+    for (int i = 0; i < 3 && length2 > Parallel; ++i) {
         const btVector3 axis = d.cross(axes[static_cast<size_t>(i)]);
         if (axis.length2() > length2 * btScalar(1e-8)) axes[count++] = axis.normalized();
     }

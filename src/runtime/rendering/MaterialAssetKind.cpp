@@ -9,5 +9,5 @@ std::shared_ptr<void> ReadMaterial(const DataNode& entry, LoadContext& ctx) {
     return std::static_pointer_cast<void>(MaterialReader::FromData(entry, ctx));
 }
 
-[[maybe_unused]] const bool kRegistered = (AssetKinds::Register(Material::AssetKind, &ReadMaterial), true);
+[[maybe_unused]] const bool Registered = (AssetKinds::Register(Material::AssetKind, &ReadMaterial), true);
 }  // namespace

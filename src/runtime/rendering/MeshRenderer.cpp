@@ -1,5 +1,5 @@
-#include "platform/Rendering.h"
 #include "platform/Registry.h"
+#include "platform/Rendering.h"
 
 REGISTER_COMPONENT(MeshRenderer);
 

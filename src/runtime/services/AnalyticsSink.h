@@ -14,7 +14,7 @@
 
 class AnalyticsSink final : public RuntimeSystem {
 public:
-    static constexpr std::string_view kFileName = "analytics.jsonl";
+    static constexpr std::string_view FileName = "analytics.jsonl";
 
     // Appends to `file` from now on (its directory is made as needed). False, with an error
     // logged, when it cannot be opened; events are still kept in memory then.

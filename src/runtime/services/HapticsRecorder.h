@@ -14,8 +14,8 @@ class HapticsOutput;
 class HapticsRecorder final : public RuntimeSystem {
 public:
     // Room for the pulses of several levels made up front, so that a pulse allocates nothing.
-    static constexpr size_t kRoom = 1024;
-    HapticsRecorder() { _pulses.reserve(kRoom); }
+    static constexpr size_t ReservedEntries = 1024;
+    HapticsRecorder() { _pulses.reserve(ReservedEntries); }
 
     void Pulse(HapticKind kind);
 

@@ -5,7 +5,7 @@
 #include "platform/NumberText.h"
 
 void JsonText::AppendQuoted(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
     for (const char c : text) {
         switch (c) {
@@ -33,8 +33,8 @@ void JsonText::AppendQuoted(std::string& out, std::string_view text) {
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += "\\u00";
-                    out += kHex[(c >> 4) & 0xf];
-                    out += kHex[c & 0xf];
+                    out += Hex[(c >> 4) & 0xf];
+                    out += Hex[c & 0xf];
                 } else {
                     out += c;
                 }

@@ -15,8 +15,8 @@ class SoundOutput;
 class SoundRecorder final : public RuntimeSystem {
 public:
     // Room for the sounds of several levels made up front, so that playing allocates nothing.
-    static constexpr size_t kRoom = 1024;
-    SoundRecorder() { _played.reserve(kRoom); }
+    static constexpr size_t ReservedEntries = 1024;
+    SoundRecorder() { _played.reserve(ReservedEntries); }
 
     void Play(std::string_view soundName);
 

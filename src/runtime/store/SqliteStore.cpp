@@ -23,26 +23,26 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kKindInt = "int";
-constexpr std::string_view kKindFloat = "float";
-constexpr std::string_view kKindString = "string";
+constexpr std::string_view KindInt = "int";
+constexpr std::string_view KindFloat = "float";
+constexpr std::string_view KindString = "string";
 
 // Long enough to ride out another process's single write, short enough not to stall a frame.
-constexpr int kBusyTimeoutMs = 200;
+constexpr int BusyTimeoutMs = 200;
 
 // A strict table with an untyped value column keeps every value exactly as it was bound
 // (no text-to-number conversions); the kind says how it was written.
-constexpr const char* kCreateTable =
+constexpr const char* CreateTable =
     "CREATE TABLE IF NOT EXISTS entries ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
     " value ANY"
     ") STRICT";
-constexpr const char* kUpsertSql =
+constexpr const char* UpsertSql =
     "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-constexpr const char* kLookupSql = "SELECT value FROM entries WHERE key = ?1 AND kind = ?2";
-constexpr const char* kExistsSql = "SELECT 1 FROM entries WHERE key = ?1";
+constexpr const char* LookupSql = "SELECT value FROM entries WHERE key = ?1 AND kind = ?2";
+constexpr const char* ExistsSql = "SELECT 1 FROM entries WHERE key = ?1";
 
 SqliteStore* installedStore = nullptr;
 
@@ -86,15 +86,15 @@ bool IsWriteRefusal(int code) {
 
 // "file:/path?immutable=1", with every byte of the path that a URI could misread escaped.
 std::string ImmutableUri(const fs::path& file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const unsigned char c : file.string()) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 0xf];
+            uri += Hex[c >> 4];
+            uri += Hex[c & 0xf];
         }
     }
     return uri + "?immutable=1";
@@ -138,7 +138,7 @@ struct SqliteStore::Connection {
     struct Problem {
         int code = SQLITE_OK;
         std::string text;
-        int systemError = 0;  // the errno behind an I/O failure, when SQLite knows it
+        int systemError = 0;   // the errno behind an I/O failure, when SQLite knows it
         bool foreign = false;  // a database, but not a store of ours
     };
 
@@ -156,7 +156,7 @@ struct SqliteStore::Connection {
         }
         const bool ready = connection->UseWriteAheadLog(file, problem) &&
                            connection->Exec("PRAGMA synchronous = FULL", problem) &&
-                           connection->Exec(kCreateTable, problem) && connection->PrepareStatements(problem) &&
+                           connection->Exec(CreateTable, problem) && connection->PrepareStatements(problem) &&
                            connection->ProveWritable(problem);
         return ready ? std::move(connection) : nullptr;
     }
@@ -194,8 +194,8 @@ struct SqliteStore::Connection {
         if (!checked) return nullptr;
         bool hasTable = false;
         bool hasOthers = false;
-        if (!connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", hasTable,
-                                problem) ||
+        if (!connection->HasRow("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'",
+                                hasTable, problem) ||
             !connection->HasRow("SELECT 1 FROM sqlite_schema WHERE name <> 'entries'"
                                 " AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'sqlite_autoindex_%'",
                                 hasOthers, problem))
@@ -218,15 +218,15 @@ struct SqliteStore::Connection {
             return nullptr;
         }
         sqlite3_extended_result_codes(connection->db, 1);
-        sqlite3_busy_timeout(connection->db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(connection->db, BusyTimeoutMs);
         return connection;
     }
 
     bool PrepareStatements(Problem& problem) {
-        return Prepare(kUpsertSql, &upsert, problem) && PrepareReads(problem);
+        return Prepare(UpsertSql, &upsert, problem) && PrepareReads(problem);
     }
     bool PrepareReads(Problem& problem) {
-        return Prepare(kLookupSql, &lookup, problem) && Prepare(kExistsSql, &exists, problem);
+        return Prepare(LookupSql, &lookup, problem) && Prepare(ExistsSql, &exists, problem);
     }
 
     // Each write is committed either way; the log only keeps readers and a writer out of each
@@ -302,7 +302,8 @@ struct SqliteStore::Connection {
     }
 
     bool BindValue(int index, const SqliteStore::PendingWrite& write) const {
-        if (const int* i = std::get_if<int>(&write.value)) return sqlite3_bind_int64(upsert, index, *i) == SQLITE_OK;
+        if (const int* i = std::get_if<int>(&write.value))
+            return sqlite3_bind_int64(upsert, index, *i) == SQLITE_OK;
         if (const float* f = std::get_if<float>(&write.value))
             // SQLite turns a NaN into NULL on its own; a NULL float reads back as NaN.
             return (std::isnan(*f) ? sqlite3_bind_null(upsert, index)
@@ -331,9 +332,9 @@ struct SqliteStore::Connection {
     }
 
     static std::string_view KindOf(const SqliteStore::PendingWrite& write) {
-        if (std::holds_alternative<int>(write.value)) return kKindInt;
-        if (std::holds_alternative<float>(write.value)) return kKindFloat;
-        return kKindString;
+        if (std::holds_alternative<int>(write.value)) return KindInt;
+        if (std::holds_alternative<float>(write.value)) return KindFloat;
+        return KindString;
     }
 
     // Hands the value column to read when key holds a value of this kind; otherwise def.
@@ -369,7 +370,7 @@ SqliteStore::~SqliteStore() {
 
 bool SqliteStore::Open(const fs::path& dir, Access access) {
     Close();
-    _filePath = dir / kFileName;
+    _filePath = dir / FileName;
     _access = access;
     _problem.clear();
     _failedCommits = 0;
@@ -503,7 +504,8 @@ bool SqliteStore::RefuseWrite(std::string_view key) const {
 namespace {
 std::string KeysOf(const std::vector<SqliteStore::PendingWrite>& writes) {
     std::string keys;
-    for (const SqliteStore::PendingWrite& write : writes) keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
+    for (const SqliteStore::PendingWrite& write : writes)
+        keys += (keys.empty() ? "" : ", ") + Quoted(write.key);
     return keys;
 }
 }  // namespace
@@ -511,7 +513,8 @@ std::string KeysOf(const std::vector<SqliteStore::PendingWrite>& writes) {
 void SqliteStore::Close() {
     _batchDepth = 0;
     if (IsWritable() && !_pending.empty() && !CommitPending())
-        Log::Error("store: " + KeysOf(_pending) + " could not be saved to " + _filePath.string() + " before closing");
+        Log::Error("store: " + KeysOf(_pending) + " could not be saved to " + _filePath.string() +
+                   " before closing");
     _pending.clear();
     _connection.reset();
     UnlockDirectory();
@@ -520,7 +523,8 @@ void SqliteStore::Close() {
 // The latest value of each key waits here until it is committed.
 bool SqliteStore::Queue(std::string_view key, std::variant<int, float, std::string> value) {
     if (!IsWritable()) return RefuseWrite(key);
-    auto same = std::find_if(_pending.begin(), _pending.end(), [key](const PendingWrite& w) { return w.key == key; });
+    auto same =
+        std::find_if(_pending.begin(), _pending.end(), [key](const PendingWrite& w) { return w.key == key; });
     if (same != _pending.end())
         same->value = std::move(value);
     else
@@ -537,8 +541,8 @@ bool SqliteStore::CommitPending() {
     }
     ++_failedCommits;
     _lastWriteProblem = Connection::Describe(_filePath, problem);
-    Log::Error("store: could not save " + KeysOf(_pending) + " to " + _filePath.string() + " (" + _lastWriteProblem +
-               "); kept, to be saved with the next write");
+    Log::Error("store: could not save " + KeysOf(_pending) + " to " + _filePath.string() + " (" +
+               _lastWriteProblem + "); kept, to be saved with the next write");
     return false;
 }
 
@@ -576,7 +580,7 @@ int SqliteStore::GetInt(std::string_view key, int def) const {
         return value ? *value : def;
     }
     if (!_connection) return def;
-    return _connection->Lookup(key, kKindInt, def, [](sqlite3_stmt* s, int fallback) {
+    return _connection->Lookup(key, KindInt, def, [](sqlite3_stmt* s, int fallback) {
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
         const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
         const bool fits =
@@ -591,7 +595,7 @@ float SqliteStore::GetFloat(std::string_view key, float def) const {
         return value ? *value : def;
     }
     if (!_connection) return def;
-    return _connection->Lookup(key, kKindFloat, def, [](sqlite3_stmt* s, float fallback) {
+    return _connection->Lookup(key, KindFloat, def, [](sqlite3_stmt* s, float fallback) {
         const int type = sqlite3_column_type(s, 0);
         if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
         if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return fallback;
@@ -607,7 +611,7 @@ std::string SqliteStore::GetString(std::string_view key, std::string def) const 
         return value ? *value : def;
     }
     if (!_connection) return def;
-    return _connection->Lookup(key, kKindString, std::move(def), [](sqlite3_stmt* s, std::string fallback) {
+    return _connection->Lookup(key, KindString, std::move(def), [](sqlite3_stmt* s, std::string fallback) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));

@@ -71,7 +71,7 @@ public:
     static void Install(SqliteStore* store);
     static SqliteStore* Current();
 
-    static constexpr std::string_view kFileName = "store.sqlite3";
+    static constexpr std::string_view FileName = "store.sqlite3";
 
     // A write not yet committed: float NaN is kept as such.
     struct PendingWrite {

@@ -21,6 +21,6 @@ std::shared_ptr<void> ReadPicture(const DataNode& entry, LoadContext& context) {
     return ok ? std::static_pointer_cast<void>(picture) : nullptr;
 }
 
-[[maybe_unused]] const bool kPictureKind = (AssetKinds::Register(Picture::AssetKind, &ReadPicture), true);
+[[maybe_unused]] const bool PictureKind = (AssetKinds::Register(Picture::AssetKind, &ReadPicture), true);
 
 }  // namespace

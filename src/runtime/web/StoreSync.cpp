@@ -9,6 +9,7 @@ using Callback = void (*)();
 // The write-back starts once the current frame's work is done, so files SQLite makes and removes
 // within one commit (its journal) have settled. One asked for while another runs is done once
 // more after it, so the last commit is always kept.
+// clang-format off
 EM_JS(void, BrStoreWriteBack, (), {
     const sync = Module.brStoreSync || (Module.brStoreSync = {scheduled : false, running : false, again : false, done : 0});
     if (sync.running) {
@@ -43,6 +44,7 @@ EM_JS(void, BrStoreMount, (const char* folder, Callback loaded), {
 });
 
 EM_JS(int, BrStoreSyncsDone, (), { return Module.brStoreSync ? Module.brStoreSync.done : 0; });
+// clang-format on
 
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs wrapper;

@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // A run that has not ended by then is stuck (the command's exit code is then 124).
-constexpr int kSecondsAllowed = 60;
+constexpr int SecondsAllowed = 60;
 // Address space for the run; the sanitizers reserve far more than they use, so they go without.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kMemoryLimit = "";
+constexpr const char* MemoryLimit = "";
 #else
-constexpr const char* kMemoryLimit = "ulimit -v 2000000; ";  // 2 GB
+constexpr const char* MemoryLimit = "ulimit -v 2000000; ";  // 2 GB
 #endif
 
 struct HostileData {
@@ -73,21 +73,24 @@ void MainSceneNotAtIndexZero(const fs::path& game) {
 
 // A name of megabytes: every message about it quotes its two ends only.
 void NameOfMegabytes(const fs::path& game) {
-    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: " + std::string(4'000'000, 'n') +
-                                         "\n    components: [{type: NoSuchType}, {type: NoOtherType}]\n");
+    Write(game / "scenes/Main.yaml",
+          "scene: Main\nindex: 0\nobjects:\n  - name: " + std::string(4'000'000, 'n') +
+              "\n    components: [{type: NoSuchType}, {type: NoOtherType}]\n");
 }
 
 void FoodFatBeyondAnyCharacter(const fs::path& game) {
-    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: Apple\n"
-                                     "    components: [{type: Food, _fat: 1e38}]\n");
+    Write(game / "scenes/Main.yaml",
+          "scene: Main\nindex: 0\nobjects:\n  - name: Apple\n"
+          "    components: [{type: Food, _fat: 1e38}]\n");
 }
 
 void SpeedBeyondTheArena(const fs::path& game) {
-    Write(game / "scenes/Main.yaml", "scene: Main\nindex: 0\nobjects:\n  - name: Runner\n"
-                                     "    components: [{type: Character, _maxMoveSpeed: 1e30}]\n");
+    Write(game / "scenes/Main.yaml",
+          "scene: Main\nindex: 0\nobjects:\n  - name: Runner\n"
+          "    components: [{type: Character, _maxMoveSpeed: 1e30}]\n");
 }
 
-constexpr HostileData kHostileData[] = {
+constexpr HostileData HostileDataCases[] = {
     {"AliasInsideItsAnchor", AliasInsideItsAnchor,
      "game/scenes/Main.yaml:3:24: this alias refers to a node that contains it"},
     {"AliasFanOut", AliasFanOut, "game/scenes/Main.yaml:"},
@@ -108,7 +111,7 @@ protected:
 TEST_P(HostileGameData, EndsTheRunWithAClearMessage) {
     GetParam().write(dir / "game");
     const CommandResult run = RunCommand(
-        std::string(kMemoryLimit) + "timeout " + std::to_string(kSecondsAllowed) + " " + BR_APP_PATH +
+        std::string(MemoryLimit) + "timeout " + std::to_string(SecondsAllowed) + " " + BR_APP_PATH +
         " --headless --frames 10 --no-save --game-data '" + (dir / "game").string() + "'");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(run.Says(GetParam().message)) << run.output;
@@ -117,6 +120,6 @@ TEST_P(HostileGameData, EndsTheRunWithAClearMessage) {
     EXPECT_LT(run.output.size(), 20'000u) << "messages quote a bounded part of what they name";
 }
 
-INSTANTIATE_TEST_SUITE_P(, HostileGameData, ::testing::ValuesIn(kHostileData), LabelName());
+INSTANTIATE_TEST_SUITE_P(, HostileGameData, ::testing::ValuesIn(HostileDataCases), LabelName());
 
 }  // namespace

@@ -47,14 +47,14 @@ TEST_F(TemplateFanOut, IsRefusedNamingTheChainOfTemplates) {
     EXPECT_FALSE(loader.LoadAssetsAndTemplates(errors));
     ASSERT_FALSE(errors.empty());
     const std::string first = errors.front().ToString();
-    EXPECT_NE(first.find("more than " + std::to_string(DataLibrary::kMaxObjects) + " objects"),
+    EXPECT_NE(first.find("more than " + std::to_string(DataLibrary::MaxObjects) + " objects"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("template chain T0 > T1 > T2 > "), std::string::npos) << first;
     EXPECT_NE(first.find("data/templates/T"), std::string::npos) << first;
     EXPECT_EQ(Templates::Find("T0"), nullptr);
     host.Frame(0.02f);
-    EXPECT_LE(host.World().ObjectCount(), objectsBefore + DataLibrary::kMaxObjects);
+    EXPECT_LE(host.World().ObjectCount(), objectsBefore + DataLibrary::MaxObjects);
 }
 
 TEST_F(TemplateFanOut, AShallowChainBelowTheBoundIsBuilt) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kMaterials = R"(assets:
+constexpr const char* Materials = R"(assets:
   - {kind: Material, name: FloorA, shader: Floor}
   - {kind: Material, name: FloorB, shader: Floor}
   - {kind: Material, name: WallA, shader: Wall}
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         AddFoodTemplates();
         std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsFromText(kMaterials, "Materials.yaml", errors)) << ListErrors(errors);
+        ASSERT_TRUE(loader.LoadAssetsFromText(Materials, "Materials.yaml", errors)) << ListErrors(errors);
     }
     static Renderer* RendererOf(const char* object) {
         for (Renderer* r : FindObjectsOfType<Renderer>(true))
@@ -70,7 +70,8 @@ protected:
           - {type: Ground, _meshRenderer: .}
 )";
         const auto wall = [&](const char* name, const char* at) {
-            std::string w = "      - name: " + std::string(name) + "\n        position: " + at + "\n        scale: [1, 22, 1]\n";
+            std::string w = "      - name: " + std::string(name) + "\n        position: " + at +
+                            "\n        scale: [1, 22, 1]\n";
             w += R"(        components:
           - {type: BoxCollider, center: [0, 0.5, 0], layer: Wall}
           - {type: MeshRenderer, materials: [WallA]}
@@ -112,8 +113,8 @@ TEST_F(ArenaLook, FloorAndWallPatternsTileByTheirSizeOnTheirOwnCopies) {
         int floorX, floorY, patternX;
     } rows[] = {
         {{50, 1, 30}, 50, 4, 2, 4},
-        {{10, 1, 11}, 5, 0, 1, 0},                        // smaller than one repetition: 0
-        {{1e12f, 1, 22}, 1e12f, 1000000, 2, 1000000},     // absurd sizes stay within an int
+        {{10, 1, 11}, 5, 0, 1, 0},                     // smaller than one repetition: 0
+        {{1e12f, 1, 22}, 1e12f, 1000000, 2, 1000000},  // absurd sizes stay within an int
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.arenaScale.x);
@@ -144,12 +145,14 @@ TEST_F(ArenaLook, TheLoaderRefusesAScaleFactorOfNothing) {
             std::vector<LoadError> errors;
             LogCapture log;
             Scene* scene = host.World().NewScene(20, "Bad", true);
-            const std::string yaml = "scene: Bad\nobjects:\n  - name: Part\n    components:\n"
-                                     "      - {type: MeshRenderer}\n      - {type: " +
-                                     std::string(component) + ", _meshRenderer: ., _materialScaleFactor: " + factor + "}\n";
+            const std::string yaml =
+                "scene: Bad\nobjects:\n  - name: Part\n    components:\n"
+                "      - {type: MeshRenderer}\n      - {type: " +
+                std::string(component) + ", _meshRenderer: ., _materialScaleFactor: " + factor + "}\n";
             EXPECT_FALSE(loader.BuildSceneFromText(yaml, "Bad.yaml", *scene, errors));
             ASSERT_EQ(errors.size(), 1u) << ListErrors(errors);
-            EXPECT_NE(errors[0].ToString().find(std::string("[") + component + "._materialScaleFactor]: must be above 0"),
+            EXPECT_NE(errors[0].ToString().find(std::string("[") + component +
+                                                "._materialScaleFactor]: must be above 0"),
                       std::string::npos)
                 << errors[0].ToString();
         }
@@ -180,7 +183,8 @@ TEST_F(ArenaLook, FightAreasDressTheirFloorAndWallsButTheLastAndTheBackgroundCop
 }
 
 TEST_F(ArenaLook, TheTutorialAndAnAreaWithoutWallsKeepTheScenesMaterials) {
-    BuildLevel(LevelYaml(GameManagerEntry() + WalledArena({50, 1, 30}, 50), "Apple", "        _isTutorialLevel: true\n"));
+    BuildLevel(LevelYaml(GameManagerEntry() + WalledArena({50, 1, 30}, 50), "Apple",
+                         "        _isTutorialLevel: true\n"));
     EXPECT_EQ(Drawn("Floor")->Name(), "FloorA");
     EXPECT_EQ(Drawn("East")->Name(), "WallA");
     ClearScene();
@@ -207,7 +211,8 @@ TEST_F(ArenaLook, ALevelLookDressesSixRenderersAndMakesTheTopWallSeeThrough) {
     for (const char* wall : {"East", "North", "South"}) EXPECT_EQ(Drawn(wall)->Name(), "WallB") << wall;
     EXPECT_EQ(Drawn("Background")->Name(), "Sky");
     EXPECT_TRUE(Find<WallImpact>("North")->bottomWall);
-    EXPECT_FLOAT_EQ(Drawn("North")->GetFloat("_Opacity", -1), 0.05f) << "marked before the wall's first frame";
+    EXPECT_FLOAT_EQ(Drawn("North")->GetFloat("_Opacity", -1), 0.05f)
+        << "marked before the wall's first frame";
     EXPECT_FALSE(Drawn("East")->Has("_Opacity"));
 }
 
@@ -217,7 +222,8 @@ class WallHits : public ArenaLook {
 protected:
     void BuildRunner(std::string_view wallFields) {
         BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -30}) +
-                             CharacterEntry("Runner", "Character", {9, 0, 0}) + WalledArena({50, 1, 30}, 50, wallFields)));
+                             CharacterEntry("Runner", "Character", {9, 0, 0}) +
+                             WalledArena({50, 1, 30}, 50, wallFields)));
         runner = Find<Character>("Runner");
         body = runner->GetSceneObject().GetComponent<Rigidbody>();
         east = Find<WallImpact>("East");

@@ -18,9 +18,11 @@ protected:
     void SetUp() override { AddFoodTemplates(); }
     void BuildWith(std::string_view rigFields, bool withPlayer = true, std::string_view more = "",
                    std::string_view cameraEntry = "{type: Camera}") {
-        std::string objects = "  - name: Rig\n    components:\n      - type: CameraFollow\n        _cameraTr: Rig/Cam\n";
+        std::string objects =
+            "  - name: Rig\n    components:\n      - type: CameraFollow\n        _cameraTr: Rig/Cam\n";
         objects += std::string(rigFields);
-        objects += "    children:\n      - name: Cam\n        position: [0, 0, -1]\n        components: [" + std::string(cameraEntry) + "]\n";
+        objects += "    children:\n      - name: Cam\n        position: [0, 0, -1]\n        components: [" +
+                   std::string(cameraEntry) + "]\n";
         objects += std::string(more);
         if (withPlayer) objects += CharacterEntry("Player", "PlayerCharacter", {4, 0, 2});
         BuildLevel(LevelYaml(objects));
@@ -113,12 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FloorCase{"FacingTheEastWall", {7, 0, 0}, {1, 0, 0}, {8, 0, 0}, "true"},
                       FloorCase{"InTheNorthEastCorner", {9, 0, 4}, {0, 0, 1}, {8, 0, 3}, "true"},
                       FloorCase{"FacingAwayFromTheWall", {9, 0, 0}, {-1, 0, 0}, {5.25f, 0, 0}, "true"},
-                      FloorCase{"AnInactiveFloorHoldsNothing", {7, 0, 0}, {1, 0, 0}, {10.75f, 0, 0}, "false"}),
+                      FloorCase{
+                          "AnInactiveFloorHoldsNothing", {7, 0, 0}, {1, 0, 0}, {10.75f, 0, 0}, "false"}),
     LabelName());
 
 TEST_F(FollowCamera, AFloorNarrowerThanTwiceTheInsetKeepsItsMiddle) {
     BuildWith("        _lookBounds: [Strip]\n        _lookBoundsInset: 3\n", true,
-              "  - name: Strip\n    position: [0, -0.5, 5]\n    components: [{type: BoxCollider, size: [40, 1, 4]}]\n");
+              "  - name: Strip\n    position: [0, -0.5, 5]\n    components: [{type: BoxCollider, size: [40, "
+              "1, 4]}]\n");
     player->GetTransform().SetPosition({0, 0, 4});
     player->SetTargetLookRotation({0, 0, 1});
     host.PhysicsFrames(600);
@@ -149,7 +153,8 @@ TEST_P(FollowCameraKeepingThePlayer, TheGrownPlayersFigureStaysInThePicture) {
     const PictureCase& c = GetParam();
     InputFeed::SetScreenSize(c.width, c.height);
     BuildWith(std::string("        _defaultZoom: 17.6\n        _playerScaleZoomCoef: 2\n") +
-                  "        _keepPlayerInPicture: " + (c.keep ? "true" : "false") + "\n    rotation: [55, 0, 0]\n",
+                  "        _keepPlayerInPicture: " + (c.keep ? "true" : "false") +
+                  "\n    rotation: [55, 0, 0]\n",
               true, "", "{type: Camera, fieldOfView: 50, fitShorterSide: true}");
     player->SetFat(c.fat);
     const auto seen = [](Vec3 v, float inset) {
@@ -163,12 +168,14 @@ TEST_P(FollowCameraKeepingThePlayer, TheGrownPlayersFigureStaysInThePicture) {
         const float size = player->GetTransform().LocalScale().x;
         const float half = 0.8f * size;
         bool whole = true;
-        for (const Vec3 edge : {p + Vec3{half, 0, 0}, p - Vec3{half, 0, 0}, p + Vec3{0, 0, half}, p - Vec3{0, 0, half},
-                                p + Vec3{0, 1.9f * size, half}})
+        for (const Vec3 edge : {p + Vec3{half, 0, 0}, p - Vec3{half, 0, 0}, p + Vec3{0, 0, half},
+                                p - Vec3{0, 0, half}, p + Vec3{0, 1.9f * size, half}})
             whole = whole && seen(view->WorldToViewportPoint(edge), 0);
         const char* way = facing.x > 0 ? "+x" : facing.x < 0 ? "-x" : facing.z > 0 ? "+z" : "-z";
         switch (c.seen) {
-            case Seen::WholeFigure: EXPECT_TRUE(whole) << "facing " << way; break;
+            case Seen::WholeFigure:
+                EXPECT_TRUE(whole) << "facing " << way;
+                break;
             case Seen::FigureCut:
                 if (facing.x != 0) {
                     EXPECT_FALSE(whole) << "the fault guarded against, facing " << way;
@@ -180,7 +187,8 @@ TEST_P(FollowCameraKeepingThePlayer, TheGrownPlayersFigureStaysInThePicture) {
                     const float x = view->WorldToViewportPoint(side).x;
                     EXPECT_TRUE(x >= 0 && x <= 1) << "a side cut off, facing " << way;
                 }
-                EXPECT_TRUE(seen(view->WorldToViewportPoint(p + Vec3{0, size, 0}), 0.25f)) << "facing " << way;
+                EXPECT_TRUE(seen(view->WorldToViewportPoint(p + Vec3{0, size, 0}), 0.25f))
+                    << "facing " << way;
                 break;
         }
     }
@@ -204,8 +212,9 @@ TEST_F(FollowCamera, WideEnoughTheKeptPictureLeavesTheLookAheadAlone) {
 }
 
 TEST_F(FollowCamera, SpeedsBeyondOneStepSnapInOneStep) {
-    BuildWith("        _moveLerpSpeed: 100\n        _moveOffsetLerpSpeed: 100\n        _zoomLerpSpeed: 100\n"
-              "        _defaultZoom: 5\n        _playerScaleZoomCoef: 0\n");
+    BuildWith(
+        "        _moveLerpSpeed: 100\n        _moveOffsetLerpSpeed: 100\n        _zoomLerpSpeed: 100\n"
+        "        _defaultZoom: 5\n        _playerScaleZoomCoef: 0\n");
     host.PhysicsFrames(1);
     EXPECT_NEAR(camera->FollowOffsetPos().z, 3.75f, 1e-4) << "facing +z";
     EXPECT_NEAR(Rig().Position().z, 2 + 3.75f, 1e-4);

@@ -123,7 +123,7 @@ TEST_F(DormantCharacter, TakesItsFatSizeAndBodyAsAnActiveOneDoes) {
 
 TEST_F(CharacterBody, EatingScalesByTheCoefficientButFeedsTheGaugeTheRawAmount) {
     opponent->SetFat(145);
-    opponent->set_fatAddCoef(2);
+    opponent->SetFatAddCoef(2);
     opponent->AddFat(10);
     EXPECT_FLOAT_EQ(opponent->CurrentFatAmount(), 165);
     EXPECT_FLOAT_EQ(opponent->CurrentSugarRushFat(), 10)

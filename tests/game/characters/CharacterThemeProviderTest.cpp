@@ -12,7 +12,7 @@
 namespace {
 
 // The opponent colours in the order the pool declares them.
-const std::vector<Rgba> kDeclaredColors = {
+const std::vector<Rgba> DeclaredColors = {
     {0.94f, 0.56f, 0.0f},  {0.87f, 0.73f, 0.9f},  {0.95f, 0.95f, 0.0f},  {0.78f, 0.72f, 0.58f},
     {0.0f, 0.87f, 0.69f},  {0.52f, 0.96f, 0.67f}, {0.65f, 0.67f, 1.0f},  {0.93f, 0.26f, 0.8f},
     {0.93f, 0.6f, 0.73f},  {0.95f, 0.25f, 0.41f}, {0.69f, 0.38f, 0.39f}, {0.95f, 0.59f, 0.53f},
@@ -33,7 +33,7 @@ std::vector<Rgba> DrawColors(int count) {
 }
 
 bool IsPermutationOfDeclared(const std::vector<Rgba>& colors) {
-    return std::is_permutation(colors.begin(), colors.end(), kDeclaredColors.begin(), kDeclaredColors.end());
+    return std::is_permutation(colors.begin(), colors.end(), DeclaredColors.begin(), DeclaredColors.end());
 }
 
 std::vector<std::string> Words(const std::string& name) {
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(CharacterThemeProviderTest, BeforeAnyResetDrawsFollowTheDeclaredOrder) {
-    EXPECT_EQ(DrawColors(20), kDeclaredColors);
+    EXPECT_EQ(DrawColors(20), DeclaredColors);
     const std::vector<std::string> names = DrawNames(20);
     EXPECT_EQ(RandomSource::DrawCount(), 0u);
 
@@ -89,7 +89,7 @@ TEST_F(CharacterThemeProviderTest, AfterResetTwentyDrawsAreAllDifferentAndShuffl
 
     const std::vector<Rgba> colors = DrawColors(20);
     EXPECT_TRUE(IsPermutationOfDeclared(colors));
-    EXPECT_NE(colors, kDeclaredColors);
+    EXPECT_NE(colors, DeclaredColors);
 
     const std::vector<std::string> names = DrawNames(20);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 20u);

@@ -20,9 +20,10 @@ class Cosmetics : public GameSceneTest {
 protected:
     void SetUp() override {
         std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsFromText("assets:\n  - {kind: Material, name: Skin, shader: Character}\n"
-                                              "  - {kind: Material, name: Eyes, shader: Character}\n",
-                                              "Skins.yaml", errors))
+        ASSERT_TRUE(
+            loader.LoadAssetsFromText("assets:\n  - {kind: Material, name: Skin, shader: Character}\n"
+                                      "  - {kind: Material, name: Eyes, shader: Character}\n",
+                                      "Skins.yaml", errors))
             << ListErrors(errors);
     }
     // Two copies of one body with `fields` on its CharacterMaterial, driving material 1.
@@ -34,7 +35,8 @@ protected:
     }
     static MaterialPtr Driven(const char* name) {
         for (CharacterMaterial* c : FindObjectsOfType<CharacterMaterial>())
-            if (c->GetSceneObject().Name() == name) return c->GetSceneObject().GetComponent<SkinnedMeshRenderer>()->SharedMaterial(1);
+            if (c->GetSceneObject().Name() == name)
+                return c->GetSceneObject().GetComponent<SkinnedMeshRenderer>()->SharedMaterial(1);
         return nullptr;
     }
 };
@@ -48,13 +50,15 @@ TEST_F(Cosmetics, ByDefaultTheOwnCopyIsTintedWhiteWithoutShift) {
     for (const char* p : {"_R", "_G", "_B"}) EXPECT_EQ(a->GetFloat(p, -1), 0) << p;
     EXPECT_FALSE(a->Has("_Texture"));
     EXPECT_FALSE(Assets::Get<Material>("Skin")->Has("_Tint"));
-    EXPECT_EQ(Find<CharacterMaterial>("A")->GetSceneObject().GetComponent<SkinnedMeshRenderer>()->SharedMaterial(0),
-              Assets::Get<Material>("Eyes"))
+    EXPECT_EQ(
+        Find<CharacterMaterial>("A")->GetSceneObject().GetComponent<SkinnedMeshRenderer>()->SharedMaterial(0),
+        Assets::Get<Material>("Eyes"))
         << "only the chosen material";
 }
 
 TEST_F(Cosmetics, ARandomShiftGivesEachCopyItsOwnHundredths) {
-    BuildBodies("        assignRandomShift: true\n        useNewTexture: true\n        newTexture: Stripes\n");
+    BuildBodies(
+        "        assignRandomShift: true\n        useNewTexture: true\n        newTexture: Stripes\n");
     float sum = 0;
     for (const char* body : {"A", "B"})
         for (const char* p : {"_R", "_G", "_B"}) {

@@ -104,7 +104,7 @@ struct RamRow {
 const float e100 = std::sqrt(50.0f);  // 7.071
 
 // clang-format off
-const RamRow kRows[] = {
+const RamRow Rows[] = {
     {"BothInRushAreThrownApartSilently", true, false, 50, 30, true, true,
      std::sqrt(10.0f), 70, 0.4f, nullptr, 70, 0.4f, nullptr, Side::None, 0, 0, {}, {}},
     {"EvenFatIsAStandOffWithoutImpulse", true, false, 40, 40, false, false,
@@ -169,7 +169,7 @@ TEST_P(RamTable, PushesDamagesSpillsAndTellsThePlayer) {
     EXPECT_EQ(haptics->Pulses(), r.pulses);
 }
 
-INSTANTIATE_TEST_SUITE_P(Character, RamTable, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Character, RamTable, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<RamRow>& row) {
                              return std::string(row.param.name);
                          });

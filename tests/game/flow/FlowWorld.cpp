@@ -8,11 +8,11 @@
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "runtime/store/SqliteStore.h"
 #include "runtime/input/InputFeed.h"
 #include "runtime/services/AnalyticsSink.h"
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundRecorder.h"
+#include "runtime/store/SqliteStore.h"
 
 FlowWorld::FlowWorld() {
     CharacterThemeProvider::RestoreDeclaredOrderForTests();
@@ -28,7 +28,8 @@ LevelSceneLayout FlowWorld::TutorialLayout() {
     return tutorial;
 }
 
-void FlowWorld::Register(const MainSceneLayout& main, const LevelSceneLayout& level, LevelSceneLayout tutorial) {
+void FlowWorld::Register(const MainSceneLayout& main, const LevelSceneLayout& level,
+                         LevelSceneLayout tutorial) {
     ASSERT_TRUE(LoadAssets(LevelMaterialsYaml(), "data/assets/Materials.yaml")) << Listing();
     RegisterScene(MainScene, MainSceneYaml(main), "data/scenes/Main.yaml");
     RegisterScene(TutorialScene, LevelSceneYaml(tutorial), "data/scenes/Tutorial.yaml");

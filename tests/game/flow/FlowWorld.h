@@ -9,8 +9,8 @@
 
 #include "platform/Haptics.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/LevelSceneTexts.h"
 #include "support/TempStore.h"
 #include "support/TextData.h"

@@ -166,7 +166,8 @@ protected:
     Saved NextStart() {
         StartRun();
         host->Frames(2, FrameTime);
-        const Saved seen{SkinManager::Instance()->CurrentHatIndex(), SkinManager::Instance()->NextHatProgressPercent(),
+        const Saved seen{SkinManager::Instance()->CurrentHatIndex(),
+                         SkinManager::Instance()->NextHatProgressPercent(),
                          GameManager::Instance()->CurrentLevelLogicalIndex()};
         EndRun();
         return seen;

@@ -51,11 +51,12 @@ protected:
 };
 
 TEST_F(Scenario, ARamThrowsTheLighterBackAndItsSpillLandsBecomesEdibleAndIsEaten) {
-    BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -40}) +
-                         CharacterEntry("Heavy", "Character", {-3, 0, 0}, "        _initialFat: 60\n") +
-                         CharacterEntry("Light", "Character", {3, 0, 0}, "        _initialFat: 45\n") +
-                         CharacterEntry("Eater", "Character", {0, 0, 12}) +
-                         FightAreaEntry("Area", {0, 0, 0}, {400, 1, 400}, {}, "        _autoActivate: false\n")));
+    BuildLevel(
+        LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -40}) +
+                  CharacterEntry("Heavy", "Character", {-3, 0, 0}, "        _initialFat: 60\n") +
+                  CharacterEntry("Light", "Character", {3, 0, 0}, "        _initialFat: 45\n") +
+                  CharacterEntry("Eater", "Character", {0, 0, 12}) +
+                  FightAreaEntry("Area", {0, 0, 0}, {400, 1, 400}, {}, "        _autoActivate: false\n")));
     Character& heavy = *Find<Character>("Heavy");
     Character& light = *Find<Character>("Light");
     Character& eater = *Find<Character>("Eater");
@@ -94,15 +95,18 @@ TEST_F(Scenario, ARamThrowsTheLighterBackAndItsSpillLandsBecomesEdibleAndIsEaten
     }
     // Whoever passed over a piece got it (the heavy one may have met some on its way back).
     EXPECT_GT(eater.CurrentFatAmount(), 5);
-    EXPECT_FLOAT_EQ(eater.CurrentFatAmount() + heavy.CurrentFatAmount() + light.CurrentFatAmount(), 60 + 13 + 15);
+    EXPECT_FLOAT_EQ(eater.CurrentFatAmount() + heavy.CurrentFatAmount() + light.CurrentFatAmount(),
+                    60 + 13 + 15);
 }
 
 TEST_F(Scenario, AWalkerEatsAFoodOnceAndTheAreaReplacesItWithinItsPause) {
-    BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -40}) +
-                         CharacterEntry("Walker", "Character", {-6, 0, 0}, "", 0.6f) +
-                         FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, {{0, 0, 0}, {0, 0, 20}, {10, 0, 20}, {20, 0, 20}, {-20, 0, 20}},
-                                        "        _initialFoodCount: 5\n        _minDelayBetweenCreations: 0.5\n"
-                                        "        _maxDelayBetweenCreations: 0.7\n")));
+    BuildLevel(
+        LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -40}) +
+                  CharacterEntry("Walker", "Character", {-6, 0, 0}, "", 0.6f) +
+                  FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60},
+                                 {{0, 0, 0}, {0, 0, 20}, {10, 0, 20}, {20, 0, 20}, {-20, 0, 20}},
+                                 "        _initialFoodCount: 5\n        _minDelayBetweenCreations: 0.5\n"
+                                 "        _maxDelayBetweenCreations: 0.7\n")));
     Character& walker = *Find<Character>("Walker");
     FightArea& area = *Find<FightArea>("Area");
     FoodCreationPoint& point = *area.Points()[0];
@@ -133,12 +137,13 @@ TEST_F(Scenario, AWalkerEatsAFoodOnceAndTheAreaReplacesItWithinItsPause) {
 TEST_F(Scenario, TheShowdownClearsNormalFoodAndLaysSuperFoodOverTheFollowingFrames) {
     std::vector<Vec3> points;
     for (int i = 0; i < 40; ++i) points.push_back({-20 + static_cast<float>(i), 0, 10});
-    BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -20}) +
-                             FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, points,
-                                            "        _initialFoodCount: 10\n        _maxAliveFoods: 10\n"
-                                            "        _showDownInitialFoodCount: 5\n        _superFoodCreationTimeMin: 100\n"
-                                            "        _superFoodCreationTimeMax: 100\n"),
-                         "Apple", "        _levelTime: 11\n"));
+    BuildLevel(LevelYaml(
+        CharacterEntry("Player", "PlayerCharacter", {0, 0, -20}) +
+            FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, points,
+                           "        _initialFoodCount: 10\n        _maxAliveFoods: 10\n"
+                           "        _showDownInitialFoodCount: 5\n        _superFoodCreationTimeMin: 100\n"
+                           "        _superFoodCreationTimeMax: 100\n"),
+        "Apple", "        _levelTime: 11\n"));
     std::vector<Ref<Food>> normal;
     for (Food* f : LooseFood()) normal.emplace_back(f);
     ASSERT_EQ(normal.size(), 10u);
@@ -160,10 +165,11 @@ TEST_F(Scenario, TheShowdownClearsNormalFoodAndLaysSuperFoodOverTheFollowingFram
 }
 
 TEST_F(Scenario, ACornerHitFlashesBothWallsButBouncesOnceAGuardPeriod) {
-    BuildLevel(LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -40}) +
-                         CharacterEntry("Runner", "Character", {8, 0, 8}) + Wall("East", {12.5f, 1, 0}, {1, 4, 40}) +
-                         Wall("North", {0, 1, 12.5f}, {40, 4, 1}) +
-                         FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, {}, "        _autoActivate: false\n")));
+    BuildLevel(
+        LevelYaml(CharacterEntry("Player", "PlayerCharacter", {0, 0, -40}) +
+                  CharacterEntry("Runner", "Character", {8, 0, 8}) + Wall("East", {12.5f, 1, 0}, {1, 4, 40}) +
+                  Wall("North", {0, 1, 12.5f}, {40, 4, 1}) +
+                  FightAreaEntry("Area", {0, 0, 0}, {60, 1, 60}, {}, "        _autoActivate: false\n")));
     Character& runner = *Find<Character>("Runner");
     int step = 0;
     for (; step < 100 && !runner.IsPushed(); ++step) {

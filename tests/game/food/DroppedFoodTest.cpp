@@ -172,7 +172,7 @@ TEST_F(Dropping, ACarrierGoesOnceItsJobIsDoneAndUneatenFoodStaysWhereItLies) {
         Ref<Food> piece;
         Vec3 at;  // the piece's place on the carrier's last frame
     } rows[] = {
-        {"landed", {5, 0.5f, 5}, 29, 32, {}, {}, {}},       // edible at 0.6 s, already resting
+        {"landed", {5, 0.5f, 5}, 29, 32, {}, {}, {}},         // edible at 0.6 s, already resting
         {"falling", {200, 0.5f, 200}, 499, 501, {}, {}, {}},  // 10 s
     };
     for (Row& r : rows) {

@@ -83,7 +83,7 @@ TEST_F(Eating, EatingFeedsTheEaterRaisesOnceAndOnlyThePlayerHearsAMunch) {
     for (const char* name : {"ForOpp", "ForPlayer", "Cleared"})
         Find<Food>(name)->Event_FoodCollect.Subscribe(
             [&heard](Food* f) { heard.push_back(f->GetSceneObject().Name()); });
-    opp->set_fatAddCoef(2);
+    opp->SetFatAddCoef(2);
     StartLevel();
     host.PhysicsFrames(1);
     EXPECT_FLOAT_EQ(opp->CurrentFatAmount(), 4) << "2 kg through the eater's own coefficient";

@@ -10,18 +10,18 @@
 #include "platform/Animation.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/animation/AnimatorGraph.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 // The character triggers: "Push" hashes to a negative id, "Die" and "GetPushed" to positive ones.
-const int kPush = Animator::StringToHash("Push");
-const int kDie = Animator::StringToHash("Die");
-const int kGetPushed = Animator::StringToHash("GetPushed");
+const int Push = Animator::StringToHash("Push");
+const int Die = Animator::StringToHash("Die");
+const int GetPushed = Animator::StringToHash("GetPushed");
 
 // A character's graph, reduced: Idle reacts to each trigger; the reaction states read none, so a
 // trigger set while in one of them waits to be consumed on the way back to Idle.
@@ -57,16 +57,16 @@ protected:
 };
 
 TEST_F(AnimControllerTest, TheCharacterTriggersHaveIdsOfBothSigns) {
-    EXPECT_LT(kPush, 0);
-    EXPECT_GT(kDie, 0);
-    EXPECT_GT(kGetPushed, 0);
+    EXPECT_LT(Push, 0);
+    EXPECT_GT(Die, 0);
+    EXPECT_GT(GetPushed, 0);
 }
 
 TEST_F(AnimControllerTest, TheFirstTriggerResetsNothing) {
-    animator->SetTrigger(kDie);  // armed by someone else, not through the controller
-    controller->SetTrigger(kGetPushed);
-    EXPECT_TRUE(animator->IsTriggerArmed(kGetPushed));
-    EXPECT_TRUE(animator->IsTriggerArmed(kDie));
+    animator->SetTrigger(Die);  // armed by someone else, not through the controller
+    controller->SetTrigger(GetPushed);
+    EXPECT_TRUE(animator->IsTriggerArmed(GetPushed));
+    EXPECT_TRUE(animator->IsTriggerArmed(Die));
 }
 
 struct SequenceCase {
@@ -78,9 +78,9 @@ struct SequenceCase {
 // A then B before the graph consumed A: only B stays armed, whichever sign either id has.
 TEST_F(AnimControllerTest, ANewTriggerDisarmsTheOneSetBefore) {
     const SequenceCase cases[] = {
-        {"positive A, positive B", kDie, kGetPushed},
-        {"negative A, positive B", kPush, kDie},
-        {"positive A, negative B", kGetPushed, kPush},
+        {"positive A, positive B", Die, GetPushed},
+        {"negative A, positive B", Push, Die},
+        {"positive A, negative B", GetPushed, Push},
     };
     for (const SequenceCase& c : cases) {
         SceneObject* character = SceneObject::Create("Character");
@@ -99,37 +99,37 @@ TEST_F(AnimControllerTest, ANewTriggerDisarmsTheOneSetBefore) {
 // as soon as it returns to Idle, instead of the Die it was told last.
 TEST_F(AnimControllerTest, OnlyTheLastTriggerPlaysWhenANegativeOneCameFirst) {
     host.Frame(0.1f);
-    controller->SetTrigger(kGetPushed);
+    controller->SetTrigger(GetPushed);
     host.Frame(0.1f);
     ASSERT_EQ(animator->CurrentStateName(), "GetPushed");
     controller->SetTrigger("Push");  // nothing in GetPushed reads it
     controller->SetTrigger("Die");
     host.Frames(10, 0.1f);
     EXPECT_EQ(animator->CurrentStateName(), "Die");
-    EXPECT_FALSE(animator->IsTriggerArmed(kPush));
+    EXPECT_FALSE(animator->IsTriggerArmed(Push));
 }
 
 TEST_F(AnimControllerTest, TheSameTriggerTwiceIsArmedOnce) {
     host.Frame(0.1f);
-    controller->SetTrigger(kPush);
-    controller->SetTrigger(kPush);
-    EXPECT_TRUE(animator->IsTriggerArmed(kPush));
+    controller->SetTrigger(Push);
+    controller->SetTrigger(Push);
+    EXPECT_TRUE(animator->IsTriggerArmed(Push));
     host.Frame(0.1f);
     EXPECT_EQ(animator->CurrentStateName(), "Push");
-    EXPECT_FALSE(animator->IsTriggerArmed(kPush)) << "one transition consumed it: nothing left to fire again";
+    EXPECT_FALSE(animator->IsTriggerArmed(Push)) << "one transition consumed it: nothing left to fire again";
     host.Frames(10, 0.1f);
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
 }
 
 TEST_F(AnimControllerTest, TheNameFormGoesThroughTheIdForm) {
     controller->SetTrigger("Die");
-    controller->SetTrigger(kGetPushed);
+    controller->SetTrigger(GetPushed);
     EXPECT_FALSE(animator->IsTriggerArmed("Die")) << "remembered by its id";
-    EXPECT_TRUE(animator->IsTriggerArmed(kGetPushed));
+    EXPECT_TRUE(animator->IsTriggerArmed(GetPushed));
 }
 
 TEST_F(AnimControllerTest, ParametersPassStraightThroughAndLeaveTheRememberedTriggerAlone) {
-    controller->SetTrigger(kDie);
+    controller->SetTrigger(Die);
     controller->SetParam("Move", 0.8f);
     controller->SetParam("Level", 3);
     controller->SetParam("Eating", true);
@@ -137,27 +137,27 @@ TEST_F(AnimControllerTest, ParametersPassStraightThroughAndLeaveTheRememberedTri
     EXPECT_FLOAT_EQ(animator->GetFloat("Move"), 0.8f);
     EXPECT_EQ(animator->GetInteger("Level"), 3);
     EXPECT_TRUE(animator->GetBool("Eating"));
-    EXPECT_TRUE(animator->IsTriggerArmed(kDie));
-    controller->SetTrigger(kGetPushed);
-    EXPECT_FALSE(animator->IsTriggerArmed(kDie)) << "Die is still the one remembered";
+    EXPECT_TRUE(animator->IsTriggerArmed(Die));
+    controller->SetTrigger(GetPushed);
+    EXPECT_FALSE(animator->IsTriggerArmed(Die)) << "Die is still the one remembered";
 }
 
 TEST_F(AnimControllerTest, TheRememberedTriggerIsNotCopiedWithTheCharacter) {
-    controller->SetTrigger(kDie);
+    controller->SetTrigger(Die);
     AnimController* copy = Instantiate(*controller);
     Animator* copied = copy->GetAnimator();
     ASSERT_TRUE(copied);
     ASSERT_NE(copied, animator) << "the reference moves to the copy's own animator";
-    copied->SetTrigger(kDie);  // armed on the copy by someone else
-    copy->SetTrigger(kPush);
-    EXPECT_TRUE(copied->IsTriggerArmed(kDie)) << "the copy has set no trigger of its own yet";
+    copied->SetTrigger(Die);  // armed on the copy by someone else
+    copy->SetTrigger(Push);
+    EXPECT_TRUE(copied->IsTriggerArmed(Die)) << "the copy has set no trigger of its own yet";
 }
 
 TEST_F(AnimControllerTest, AGoneAnimatorIsLeftAlone) {
     controller->SetAnimator(nullptr);
-    controller->SetTrigger(kDie);
+    controller->SetTrigger(Die);
     controller->SetParam("Move", 1.0f);
-    EXPECT_FALSE(animator->IsTriggerArmed(kDie));
+    EXPECT_FALSE(animator->IsTriggerArmed(Die));
 }
 
 // ---- AnimationTrigger and data -----------------------------------------------------------------------
@@ -170,9 +170,9 @@ TEST_F(AnimControllerTest, AnAnimationTriggerFiresItsTriggerOnceAtCreation) {
     auto* fire = screen->AddComponent<AnimationTrigger>();
     fire->animator = a;
     fire->trigger = "Push";
-    EXPECT_FALSE(a->IsTriggerArmed(kPush));
+    EXPECT_FALSE(a->IsTriggerArmed(Push));
     host.World().EndBatch();
-    EXPECT_TRUE(a->IsTriggerArmed(kPush));
+    EXPECT_TRUE(a->IsTriggerArmed(Push));
     host.Frame(0.1f);
     EXPECT_EQ(a->CurrentStateName(), "Push");
     host.Frames(10, 0.1f);

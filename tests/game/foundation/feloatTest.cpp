@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
 
 // Conversions to characters have no meaning for a number and must not compile.
 static_assert(!std::is_constructible_v<char, feloat>);
@@ -85,7 +85,7 @@ TEST(feloatTest, RightOperandsAreNarrowedToFloatFirst) {
         {big - 2, 16777214.0f},
         {feloat(1.5f) * 2.0, 3.0f},
         {feloat(1.0f) / 4, 0.25f},
-        {feloat(1.0f) / 0.0f, kInf},
+        {feloat(1.0f) / 0.0f, Inf},
     };
     for (const Case& c : cases) EXPECT_EQ(c.result.Val(), c.expected);
 }
@@ -152,22 +152,22 @@ TEST(feloatTest, ListenerAddedDuringANotificationHearsFromTheNextSet) {
 TEST(feloatTest, ConcurrentSubscriptionsAreAllKept) {
     feloat f;
     std::atomic<int> calls{0};
-    constexpr int kThreads = 4, kEach = 200;
+    constexpr int Threads = 4, Each = 200;
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < kEach; ++i) f.SubscribeOnChange([&](float) { ++calls; });
+            for (int i = 0; i < Each; ++i) f.SubscribeOnChange([&](float) { ++calls; });
         });
     for (std::thread& thread : threads) thread.join();
     f.SetVal(1.0f);
-    EXPECT_EQ(calls.load(), kThreads * kEach);
+    EXPECT_EQ(calls.load(), Threads * Each);
 }
 
 TEST(feloatTest, NaNEqualsNaNButHasNoOrder) {
-    const feloat nan(kNaN), other(kNaN), one(1.0f);
+    const feloat nan(NaN), other(NaN), one(1.0f);
     EXPECT_TRUE(nan == other);
-    EXPECT_TRUE(nan == kNaN);
-    EXPECT_TRUE(nan == static_cast<double>(kNaN));
+    EXPECT_TRUE(nan == NaN);
+    EXPECT_TRUE(nan == static_cast<double>(NaN));
     EXPECT_FALSE(nan != other);
     EXPECT_TRUE(nan != one);
     EXPECT_FALSE(nan > other || nan < other || nan >= other || nan <= other);
@@ -192,8 +192,8 @@ TEST(feloatTest, CompareToOrdersNaNFirst) {
         int expected;
     };
     const Case cases[] = {
-        {1, 2, -1},        {2, 1, 1},        {-0.0f, 0.0f, 0}, {kNaN, kNaN, 0},
-        {kNaN, -kInf, -1}, {-kInf, kNaN, 1}, {kInf, kInf, 0},
+        {1, 2, -1},      {2, 1, 1},      {-0.0f, 0.0f, 0}, {NaN, NaN, 0},
+        {NaN, -Inf, -1}, {-Inf, NaN, 1}, {Inf, Inf, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(feloat(c.left).CompareTo(c.right), c.expected) << c.left << " vs " << c.right;
@@ -222,7 +222,7 @@ void ExpectOverflow(float value) {
 }
 
 TEST(feloatTest, IntegersOutOfRangeThrowOverflow) {
-    for (const float bad : {kNaN, kInf, -kInf}) {
+    for (const float bad : {NaN, Inf, -Inf}) {
         ExpectOverflow<std::int8_t>(bad);
         ExpectOverflow<std::uint16_t>(bad);
         ExpectOverflow<std::int32_t>(bad);
@@ -246,7 +246,7 @@ TEST(feloatTest, BoolIsTrueForAnyNonZero) {
     EXPECT_FALSE(static_cast<bool>(feloat(-0.0f)));
     EXPECT_TRUE(static_cast<bool>(feloat(0.001f)));
     EXPECT_TRUE(static_cast<bool>(feloat(-3.0f)));
-    EXPECT_TRUE(static_cast<bool>(feloat(kNaN)));
+    EXPECT_TRUE(static_cast<bool>(feloat(NaN)));
     EXPECT_EQ(static_cast<double>(feloat(0.1f)), static_cast<double>(0.1f));
 }
 

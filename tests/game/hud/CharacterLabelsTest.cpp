@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kLabel = R"(template: Label
+constexpr const char* Label = R"(template: Label
 object:
   name: Label
   components:
@@ -57,16 +57,16 @@ object:
       components: [{type: RectTransform, sizeDelta: [200, 40]}]
 )";
 
-constexpr const char* kLabelled = "        _charUIPrefab: {template: Label}\n        _showUI: true\n";
+constexpr const char* Labelled = "        _charUIPrefab: {template: Label}\n        _showUI: true\n";
 
 class CharacterLabels : public OverheadView {
 protected:
     void Setup(bool showTextBG = false, std::string playerExtra = "", std::string indicatorExtra = "") {
-        std::string label = kLabel;
+        std::string label = Label;
         label.replace(label.find("%BG%"), 4, showTextBG ? "      _showTextBG: true" : "");
         label.replace(label.find("%IND%"), 5, indicatorExtra);
         AddTemplate(label);
-        Build(ArenaYaml(kLabelled + playerExtra, kLabelled));
+        Build(ArenaYaml(Labelled + playerExtra, Labelled));
         Build(ViewYaml());
         host.Frame(0.02f);
         player = Find<Character>("Player");
@@ -87,7 +87,7 @@ protected:
     Vec3 LabelPos(Character* c) const { return c->CharUI()->GetTransform().LocalPosition(); }
     float ArrowAngle(Character* c) const {
         const Vec3 up = Part(c, "Arrow").GetTransform().LocalRotation() * Vec3::Up();
-        return std::atan2(-up.x, up.y) * kRad2Deg;  // counter-clockwise from the screen's up
+        return std::atan2(-up.x, up.y) * Rad2Deg;  // counter-clockwise from the screen's up
     }
 
     Character* player = nullptr;
@@ -231,7 +231,7 @@ TEST_F(CharacterLabels, OffScreenLabelsStickToTheEdgeWithTheArrowTowardsTheChara
     }
     opponent->GetTransform().SetPosition({5, 1, 0});  // 19 below the camera
     host.Frame(0.02f);
-    const float vx = (5.0f / (19.0f * std::tan(30.0f * kDeg2Rad) * 1280.0f / 720.0f) + 1) / 2;
+    const float vx = (5.0f / (19.0f * std::tan(30.0f * Deg2Rad) * 1280.0f / 720.0f) + 1) / 2;
     EXPECT_NEAR(LabelPos(opponent).x, vx * 1280 - 640, 1.0f) << "on screen: over its character";
     EXPECT_NEAR(ArrowAngle(opponent), 0.0f, 1e-3f) << "the arrow rests";
     EXPECT_FALSE(Part(opponent, "Arrow").ActiveSelf()) << "and hides while its character is on screen";
@@ -257,7 +257,7 @@ TEST_F(CharacterLabels, TheLabelStandsOverTheTopOfItsCharactersBallAsTheCameraSe
     // in the character's own space: its top as this camera sees it lies one radius further up the
     // screen, and all of it grows with the character.
     Setup(false, "", "      _followLocalPoint: [0, 0, 2]\n      _followRadius: 1\n");
-    const float perMetre = 360.0f / (19.0f * std::tan(30.0f * kDeg2Rad));  // canvas units at 19 m
+    const float perMetre = 360.0f / (19.0f * std::tan(30.0f * Deg2Rad));  // canvas units at 19 m
     for (const float scale : {1.0f, 2.0f}) {
         opponent->GetTransform().SetPositionAndRotation({0, 1, 0}, Quat::Identity());
         opponent->GetTransform().SetLocalScale({scale, scale, scale});

@@ -90,7 +90,7 @@ TEST_F(FloatingTexts, OneColourFadeRunsWhateverTheFrameRate) {
     EXPECT_EQ(TextOf("Gain").Color().a, 0.0f);
 }
 
-constexpr const char* kLabels = R"(scene: T
+constexpr const char* Labels = R"(scene: T
 index: 7
 objects:
   - name: Name
@@ -136,7 +136,7 @@ protected:
             loader.LoadAssetsFromText("assets:\n  - {kind: Material, name: Outline, shader: TextOutline}\n",
                                       "data/assets/Texts.yaml", errors))
             << ListErrors(errors);
-        Build(kLabels);
+        Build(Labels);
     }
 };
 
@@ -183,7 +183,7 @@ TEST_F(NameLabels, InfoPlateShowsTheBellyWeightAndTintsEveryImageBelowIt) {
     EXPECT_EQ(info->nameText->GetText(), NameText::OpponentName);
 }
 
-constexpr const char* kRanking = R"(scene: T
+constexpr const char* Ranking = R"(scene: T
 index: 7
 objects:
   - name: Ranking
@@ -211,7 +211,7 @@ objects:
 )";
 
 TEST_F(FloatingTexts, RankingListOperationsPutTheirTexts) {
-    Build(kRanking);
+    Build(Ranking);
     RankingList* list = Find<RankingList>("Ranking");
     struct Case {
         void (RankingList::*op)();
@@ -231,7 +231,7 @@ TEST_F(FloatingTexts, RankingListOperationsPutTheirTexts) {
 }
 
 TEST_F(FloatingTexts, ButtonWiredInDataCallsTheNamedMethodsInOrder) {
-    Build(kRanking);
+    Build(Ranking);
     int heard = 0;
     Find<Button>("Button")->Event_OnClick.Subscribe([&] {
         ++heard;
@@ -245,7 +245,7 @@ TEST_F(FloatingTexts, ButtonWiredInDataCallsTheNamedMethodsInOrder) {
 }
 
 TEST_F(FloatingTexts, ButtonCallToAMethodNobodyHasIsALoadError) {
-    std::string yaml = kRanking;
+    std::string yaml = Ranking;
     yaml.replace(yaml.find("method: TwoIsOne"), 16, "method: TwoIsFour");
     std::vector<LoadError> errors;
     EXPECT_FALSE(loader.BuildSceneFromText(yaml, "test.yaml", *host.World().DefaultScene(), errors));

@@ -20,7 +20,7 @@
 namespace {
 
 // Under the overhead view's canvas: a clock at its top centre and the labels' layer.
-constexpr const char* kCanvasChildren = R"(      - name: Clock
+constexpr const char* CanvasChildren = R"(      - name: Clock
         active: %CLOCK%
         components:
           - type: RectTransform
@@ -42,9 +42,9 @@ constexpr const char* kCanvasChildren = R"(      - name: Clock
 %LABELS%
 )";
 
-constexpr float kGap = 6.0f;       // the layout's default gap
-constexpr float kTopRow = 298.0f;  // 360 less the label's margin of 62
-const Vec2 kHalf{42, 22};          // half the label's size
+constexpr float Gap = 6.0f;       // the layout's default gap
+constexpr float TopRow = 298.0f;  // 360 less the label's margin of 62
+const Vec2 Half{42, 22};          // half the label's size
 
 struct Box {
     Vec2 min, max;
@@ -73,7 +73,7 @@ protected:
             objects += "  - {name: Target" + n + ", position: [" + std::to_string(t.x) + ", " +
                        std::to_string(t.y) + ", " + std::to_string(t.z) + "]}\n";
         }
-        std::string canvas = kCanvasChildren;
+        std::string canvas = CanvasChildren;
         canvas.replace(canvas.find("%CLOCK%"), 7, clockShown ? "true" : "false");
         canvas.replace(canvas.find("%LABELS%\n"), 9, labels);
         Build(ViewYaml(canvas) + objects);
@@ -89,7 +89,7 @@ protected:
         throw std::logic_error("no object " + name);
     }
     Vec2 At(size_t i) const { return indicators[i]->PlacedPosition(); }
-    Box BoxOf(size_t i) const { return {At(i) - kHalf, At(i) + kHalf}; }
+    Box BoxOf(size_t i) const { return {At(i) - Half, At(i) + Half}; }
     // The clock's box on the canvas (its centre at the origin; the canvas scale is 1).
     Box Clock() {
         const Rect r = Find<RectTransform>("Clock")->ScreenRect();
@@ -117,10 +117,10 @@ TEST_F(LabelLayoutTest, LabelsAtOneEdgeSpreadAlongItInTheirOrder) {
     Setup({{-2, 0, 100}, {-1, 0, 100}, {0, 0, 100}, {1, 0, 100}, {2, 0, 100}}, false);
     ExpectApart("top edge");
     for (size_t i = 0; i < indicators.size(); ++i) {
-        EXPECT_NEAR(At(i).y, kTopRow, 1e-3f) << "all in the edge's row: " << i;
+        EXPECT_NEAR(At(i).y, TopRow, 1e-3f) << "all in the edge's row: " << i;
         ExpectArrowTowardsTarget(i, "top edge");
         if (i > 0) {
-            EXPECT_NEAR(At(i).x - At(i - 1).x, 2 * kHalf.x + kGap, 0.01f) << "side by side, in order";
+            EXPECT_NEAR(At(i).x - At(i - 1).x, 2 * Half.x + Gap, 0.01f) << "side by side, in order";
         }
     }
     EXPECT_NEAR(At(2).x, 0.0f, 0.5f) << "spread about where they were";
@@ -166,12 +166,12 @@ TEST_F(LabelLayoutTest, LabelsThatOneRowCannotHoldGoToRowsFurtherIn) {
     for (int i = 0; i < 18; ++i) targets.push_back({-3.0f + 6.0f * static_cast<float>(i) / 17.0f, 0, 100});
     Setup(targets, false);
     ExpectApart("two rows");
-    const float secondRow = kTopRow - (62 + kHalf.y + kGap);  // clear of the first row's arrows
+    const float secondRow = TopRow - (62 + Half.y + Gap);  // clear of the first row's arrows
     int first = 0, second = 0;
     for (size_t i = 0; i < indicators.size(); ++i) {
         const float y = At(i).y;
-        EXPECT_TRUE(std::fabs(y - kTopRow) < 1e-3f || std::fabs(y - secondRow) < 1e-3f) << i << " at " << y;
-        (std::fabs(y - kTopRow) < 1e-3f ? first : second)++;
+        EXPECT_TRUE(std::fabs(y - TopRow) < 1e-3f || std::fabs(y - secondRow) < 1e-3f) << i << " at " << y;
+        (std::fabs(y - TopRow) < 1e-3f ? first : second)++;
     }
     EXPECT_EQ(first, 13) << "a full first row: (1112 / 90) + 1 labels";
     EXPECT_EQ(second, 5);
@@ -181,7 +181,7 @@ TEST_F(LabelLayoutTest, LabelsOnScreenStayPutAndAreDrawnOverTheEdgeOnes) {
     // Two characters on screen (the nearer one lower on the screen), one just under the top edge,
     // and one far up whose label would land on that one's.
     Setup({{0, 0, 5}, {0, 0, -5}, {0, 0, 100}, {0, 0, 9.4f}}, false);
-    const float perMetre = 360.0f / (20.0f * std::tan(30.0f * kDeg2Rad));
+    const float perMetre = 360.0f / (20.0f * std::tan(30.0f * Deg2Rad));
     const struct {
         size_t label;
         float y;
@@ -224,7 +224,7 @@ TEST_F(LabelLayoutTest, ALabelThatIsItsOwnArrowOnlyTurns) {
     Setup({{30, 0, 100}}, false, true);  // up and to the right: the arrow turns
     SceneObject& label = indicators[0]->GetSceneObject();
     EXPECT_TRUE(label.ActiveSelf()) << "never hidden";
-    EXPECT_NEAR(At(0).y, kTopRow, 1e-3f);
+    EXPECT_NEAR(At(0).y, TopRow, 1e-3f);
     EXPECT_FALSE(Approximately(label.GetTransform().LocalRotation(), Quat::Identity())) << "turned";
     Root("Target0").GetTransform().SetPosition({0, 0, 0});
     host.Frame(0.02f);

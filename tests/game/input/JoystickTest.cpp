@@ -28,7 +28,7 @@ std::string JoystickScene(const JoystickSetup& s) {
 }
 
 // A button over the joystick area's lower-left corner (0..200 x 0..100 px).
-constexpr const char* kButton = R"(      - name: Button
+constexpr const char* Button = R"(      - name: Button
         components:
           - type: RectTransform
             anchorMin: [0, 0]
@@ -44,7 +44,7 @@ protected:
     void Setup(const JoystickSetup& s = {}) {
         InputFeed::SetScreenSize(1280, 720);
         Build(JoystickScene(s));
-        Build(JoystickAreaYaml(kButton));
+        Build(JoystickAreaYaml(Button));
         host.Frame(0.02f);
         joystick = JoystickInputController::Instance();
         ASSERT_NE(joystick, nullptr);

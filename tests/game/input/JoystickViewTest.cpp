@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kJoystick = R"(scene: Joystick
+constexpr const char* Joystick = R"(scene: Joystick
 index: 9
 objects:
   - name: Joystick
@@ -20,7 +20,7 @@ objects:
 )";
 
 // Base and knob anchored at the canvas centre, and the view over them.
-constexpr const char* kGraphics = R"(      - name: Back
+constexpr const char* Graphics = R"(      - name: Back
         components:
           - type: RectTransform
             anchorMin: [0.5, 0.5]
@@ -50,8 +50,8 @@ protected:
     // The canvas's reference resolution is 1280 x 720: a screen twice that size scales it by 2.
     void Setup(int screenWidth = 2560, int screenHeight = 1440) {
         InputFeed::SetScreenSize(screenWidth, screenHeight);
-        Build(kJoystick);
-        Build(JoystickAreaYaml(kGraphics));
+        Build(Joystick);
+        Build(JoystickAreaYaml(Graphics));
         host.Frame(0.02f);
         view = Find<JoystickView>("View");
         back = Find<RectTransform>("Back");

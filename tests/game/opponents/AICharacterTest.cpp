@@ -25,7 +25,7 @@ namespace {
 using State = AICharacter::State;
 
 // A 40 x 40 walkable floor with its top at 0.
-constexpr const char* kFloor = R"(  - name: NavFloor
+constexpr const char* Floor = R"(  - name: NavFloor
     position: [0, -0.5, 0]
     components:
       - type: BoxCollider
@@ -36,7 +36,7 @@ constexpr const char* kFloor = R"(  - name: NavFloor
 )";
 
 // A wall along x = 0 from z = -20 to z = 4: from x < 0 to x > 0 the way leads round its end.
-constexpr const char* kWall = R"(  - name: Wall
+constexpr const char* Wall = R"(  - name: Wall
     position: [0, 1, -8]
     components:
       - type: BoxCollider
@@ -45,7 +45,7 @@ constexpr const char* kWall = R"(  - name: Wall
 )";
 
 // A camera 30 above the origin looking straight down: the view spans about 64 x 36 units.
-constexpr const char* kCamera = R"(  - name: Camera
+constexpr const char* Camera = R"(  - name: Camera
     position: [0, 30, 0]
     rotation: [90, 0, 0]
     components:
@@ -59,7 +59,7 @@ protected:
     void Setup(std::string objects, std::string botFields = "", Vec3 botAt = {0, 0, 0}) {
         InputFeed::SetScreenSize(1280, 720);
         AddFoodTemplates();
-        objects = kFloor + objects;
+        objects = Floor + objects;
         objects += CharacterEntry("Player", "PlayerCharacter", {-18, 0, 18});
         objects += CharacterEntry("Bot", "AICharacter", botAt, botFields);
         Build(LevelYaml(objects));
@@ -119,7 +119,7 @@ TEST_F(Opponents, TargetIsOneOfTheFiveNearestWithOneDrawPerChoice) {
 }
 
 TEST_F(Opponents, PathLeadsRoundTheWallAndTheOpponentEatsTheFood) {
-    Setup(std::string(kWall) + FoodEntry("Melon", "Melon", {6, 0.5f, -6}), "", {-6, 0, -6});
+    Setup(std::string(Wall) + FoodEntry("Melon", "Melon", {6, 0.5f, -6}), "", {-6, 0, -6});
     StartLevel();
     ASSERT_EQ(bot->CurrentState(), State::ChasingFood);
     ASSERT_GE(bot->CurrentMovePath().CornerCount(), 4) << "start, round the wall's end, the food";
@@ -137,7 +137,7 @@ TEST_F(Opponents, PathLeadsRoundTheWallAndTheOpponentEatsTheFood) {
 }
 
 TEST_F(Opponents, HuntingAlongAPathAllocatesNothing) {
-    Setup(std::string(kWall) + std::string(kCamera) + FoodEntry("Melon", "Melon", {6, 0.5f, -6}), "",
+    Setup(std::string(Wall) + std::string(Camera) + FoodEntry("Melon", "Melon", {6, 0.5f, -6}), "",
           {-6, 0, -6});
     StartLevel();
     Steps(5);
@@ -159,7 +159,7 @@ TEST_F(Opponents, FinalLegFollowsTheFoodWhereItIsNow) {
 }
 
 TEST_F(Opponents, WhilePushedItStopsSteeringAndResumesAtTheSameCorner) {
-    Setup(std::string(kWall) + FoodEntry("Apple", "Apple", {6, 0.5f, -6}), "", {-6, 0, -6});
+    Setup(std::string(Wall) + FoodEntry("Apple", "Apple", {6, 0.5f, -6}), "", {-6, 0, -6});
     StartLevel();
     Steps(30);
     ASSERT_EQ(bot->CurrentState(), State::ChasingFood);
@@ -302,7 +302,7 @@ TEST_F(Opponents, ActivatorVolumeReleasesItsOpponentsWhenThePlayerWalksIn) {
 }
 
 TEST_F(Opponents, OffScreenItGainsFatOnItsTimerWhichPausesInSight) {
-    Setup(std::string(kCamera),
+    Setup(std::string(Camera),
           "        _outOfSightFatTimeMin: 1\n        _outOfSightFatTimeMax: 1\n"
           "        _outOfSightFatValMin: 3\n        _outOfSightFatValMax: 3\n",
           {0, 0, 0});
@@ -314,7 +314,7 @@ TEST_F(Opponents, OffScreenItGainsFatOnItsTimerWhichPausesInSight) {
     EXPECT_EQ(bot->CurrentFatAmount(), fat) << "in sight: no gift";
     EXPECT_FLOAT_EQ(bot->OutOfSightFatTimer(), 1.0f) << "the countdown waits";
     // 0.1 of a view inside the margin beside the screen's right edge still counts as in sight.
-    const float halfWidth = 30.0f * std::tan(30.0f * kDeg2Rad) * 1280.0f / 720.0f;
+    const float halfWidth = 30.0f * std::tan(30.0f * Deg2Rad) * 1280.0f / 720.0f;
     bot->GetTransform().SetPosition({halfWidth * 1.15f, 0, 0});
     host.Frames(30, 0.05f);
     EXPECT_EQ(bot->CurrentFatAmount(), fat);

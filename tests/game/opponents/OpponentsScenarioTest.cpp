@@ -50,7 +50,7 @@ TEST_F(OpponentsScenario, StartedByTheFirstTouchTheyHuntEatAndRamEachOther) {
     objects += CharacterEntry("Player", "PlayerCharacter", {40, 0, 0});
     const char* names[] = {"A", "B", "C", "D", "E", "F"};
     for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * 2 * kPi / 6;
+        const float a = static_cast<float>(i) * 2 * Pi / 6;
         objects += CharacterEntry(names[i], "AICharacter", {10 * std::cos(a), 0, 10 * std::sin(a)},
                                   "        _initialFat: 30\n");
     }

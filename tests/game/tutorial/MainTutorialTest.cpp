@@ -73,7 +73,7 @@ std::string TutorialObjects(const std::string& tutorialFields) {
     return y + TutorialWorld::ManagerEntry("UI/TutView", tutorialFields);
 }
 
-constexpr const char* kAllLessons = R"(        _foodsToEat: [T1, T2]
+constexpr const char* AllLessons = R"(        _foodsToEat: [T1, T2]
         _thirdPartWalls: [TutorialRoot/ThirdA, TutorialRoot/ThirdB]
         _charsToKill: [R1, R2]
         _charsToKillInSugarRush: [G1]
@@ -83,7 +83,7 @@ class Tutorial : public TutorialWorld {
 protected:
     // `drop` names fields of the tutorial's wiring to leave out.
     // `closingWall` replaces the closing wall's entry (a bare object unless given).
-    void Setup(const std::string& tutorialFields = kAllLessons, const std::vector<std::string>& drop = {},
+    void Setup(const std::string& tutorialFields = AllLessons, const std::vector<std::string>& drop = {},
                const std::string& closingWall = {}) {
         AddFoodTemplates();
         AddLabelTemplate();
@@ -266,11 +266,12 @@ INSTANTIATE_TEST_SUITE_P(Where, TutorialClosingWall,
                          });
 
 TEST_P(TutorialClosingWall, TheStartButtonShowsWithThePlayerInsideTheClosingWall) {
-    Setup("        _foodsToEat: []\n        _charsToKill: [R1]\n        _charsToKillInSugarRush: [G1]\n"
-          "        _thirdPartWalls: [TutorialRoot/ThirdB]\n",
-          {},
-          "  - {name: ClosingWall, position: [-2, 1, 0], components: [{type: BoxCollider, size: [1, 2, 60], "
-          "layer: Wall}]}\n");
+    Setup(
+        "        _foodsToEat: []\n        _charsToKill: [R1]\n        _charsToKillInSugarRush: [G1]\n"
+        "        _thirdPartWalls: [TutorialRoot/ThirdB]\n",
+        {},
+        "  - {name: ClosingWall, position: [-2, 1, 0], components: [{type: BoxCollider, size: [1, 2, 60], "
+        "layer: Wall}]}\n");
     Opponent("R1")->Die();
     Opponent("G1")->Die();
     ASSERT_GE(FramesUntil(TS::SugarRush_WaitingForPlayerEnter), 0);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kMain = R"(scene: TestMain
+constexpr const char* Main = R"(scene: TestMain
 index: 0
 objects:
   - name: GameManager
@@ -159,7 +159,7 @@ protected:
         AddFoodTemplates();
         AddLabelTemplate();
         const std::string tutorial = TutorialScene();
-        host.Scenes().Register(0, "TestMain", [this](Scene& s) { BuildInto(kMain, s); });
+        host.Scenes().Register(0, "TestMain", [this](Scene& s) { BuildInto(Main, s); });
         host.Scenes().Register(1, "TestTutorial", [this, tutorial](Scene& s) { BuildInto(tutorial, s); });
     }
     void BuildInto(const std::string& yaml, Scene& scene) {

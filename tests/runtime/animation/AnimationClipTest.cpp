@@ -11,10 +11,10 @@
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"
+#include "runtime/core/Host.h"
+#include "runtime/log/LogCapture.h"
 
 // Exposes methods for animation events the way game components do.
 class AnimEventProbe : public Component {

@@ -7,11 +7,11 @@
 #include "platform/Animation.h"
 #include "platform/Assets.h"
 #include "platform/SceneObject.h"
-#include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimatorGraph.h"
+#include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TextData.h"
 
@@ -25,7 +25,7 @@ protected:
     Host host{HostOptions::Headless()};
 };
 
-constexpr const char* kHeroAssets = R"(
+constexpr const char* HeroAssets = R"(
 assets:
   - kind: AnimatorGraph
     name: DataHeroGraph
@@ -53,7 +53,7 @@ assets:
 )";
 
 TEST_F(AnimationDataTest, AGraphAssetPlaysAsWritten) {
-    ASSERT_TRUE(LoadAssets(kHeroAssets)) << ListErrors(errors);
+    ASSERT_TRUE(LoadAssets(HeroAssets)) << ListErrors(errors);
     auto graph = Assets::Get<AnimatorGraph>("DataHeroGraph");
     ASSERT_TRUE(graph);
     SceneObject* hero = SceneObject::Create("Hero");
@@ -75,7 +75,7 @@ TEST_F(AnimationDataTest, AGraphAssetPlaysAsWritten) {
 }
 
 TEST_F(AnimationDataTest, AnAnimatorInASceneFindsItsGraphByName) {
-    ASSERT_TRUE(LoadAssets(kHeroAssets)) << ListErrors(errors);
+    ASSERT_TRUE(LoadAssets(HeroAssets)) << ListErrors(errors);
     Scene* scene = host.World().NewScene(7, "Side", true);
     ASSERT_TRUE(loader.BuildSceneFromText(R"(
 scene: Side

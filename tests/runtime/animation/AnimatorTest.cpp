@@ -7,9 +7,9 @@
 
 #include "platform/Animation.h"
 #include "platform/SceneObject.h"
+#include "runtime/animation/AnimatorGraph.h"
 #include "runtime/core/Host.h"
 #include "runtime/log/LogCapture.h"
-#include "runtime/animation/AnimatorGraph.h"
 
 namespace {
 

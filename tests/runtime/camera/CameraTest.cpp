@@ -30,7 +30,7 @@ protected:
 
     Host host{HostOptions::Headless()};
     // Half the view's height and width at 10 units, for the 60 degree default on a 16:9 screen.
-    const float halfHeight = 10 * std::tan(30 * kDeg2Rad);
+    const float halfHeight = 10 * std::tan(30 * Deg2Rad);
     const float halfWidth = halfHeight * 1280.0f / 720.0f;
 };
 
@@ -105,7 +105,7 @@ TEST_F(CameraTest, FittedToTheShorterSideTheFieldOfViewSpansATallScreensWidth) {
         InputFeed::SetScreenSize(c.width, c.height);
         EXPECT_TRUE(Near(camera->WorldToViewportPoint(c.world), {1, 1, 10}));
         const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
-        const float tanHalf = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * kDeg2Rad);
+        const float tanHalf = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * Deg2Rad);
         EXPECT_NEAR(tanHalf * 10, c.world.y, 1e-3f);
     }
     camera->SetFitsShorterSide(false);

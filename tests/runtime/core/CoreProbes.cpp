@@ -1,4 +1,5 @@
 #include "CoreProbes.h"
+
 #include "platform/Registry.h"
 
 std::vector<std::string>& StepLog() {

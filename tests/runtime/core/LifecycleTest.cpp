@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreProbes.h"
-#include "runtime/core/Host.h"
 #include "platform/Registry.h"
+#include "runtime/core/Host.h"
 
 namespace {
 

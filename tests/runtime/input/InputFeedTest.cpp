@@ -11,9 +11,9 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
 #include "runtime/input/InputFeed.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {

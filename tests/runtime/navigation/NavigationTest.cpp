@@ -13,8 +13,8 @@
 #include "platform/Scenes.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "runtime/navigation/NavGeometry.h"
 #include "runtime/navigation/NavMeshBaker.h"
 #include "support/AllocCounter.h"
@@ -36,7 +36,7 @@ REGISTER_COMPONENT(NavProbe);
 
 // A 20 x 20 floor with its top at height 0. A wall along x = 0 from z = -10 to z = 5 leaves a
 // gap at the far side; a closed pen of four walls around (6, 0, -6) holds ground nobody reaches.
-constexpr const char* kArena = R"(scene: NavLevel
+constexpr const char* Arena = R"(scene: NavLevel
 index: 3
 objects:
   - name: Probe
@@ -110,7 +110,7 @@ protected:
 
     Host host{HostOptions::Headless()};
     DataLoader loader{BR_DATA_DIR};
-    std::string yaml = kArena;
+    std::string yaml = Arena;
     NavMeshPath path;
 };
 
@@ -248,10 +248,11 @@ TEST_F(Navigation_, TheSameGeometryIsBuiltOnceAndEachGeometryGetsItsOwnMesh) {
     moved.replace(moved.find("position: [0, 1, -2.5]"), 22, "position: [0, 1, 2.7]");
     const struct {
         const std::string* text;
-        int builds;    // at most this many new builds
+        int builds;     // at most this many new builds
         float gapSide;  // the path round the wall passes beyond this z (sign gives the side)
     } rows[] = {
-        {&original, 1, 5.4f}, {&original, 0, 5.4f}, {&moved, 1, -5.2f}, {&original, 0, 5.4f}, {&moved, 0, -5.2f},
+        {&original, 1, 5.4f}, {&original, 0, 5.4f}, {&moved, 1, -5.2f},
+        {&original, 0, 5.4f}, {&moved, 0, -5.2f},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text == &original ? "original" : "moved");
@@ -276,8 +277,9 @@ TEST_F(Navigation_, TheSameGeometryIsBuiltOnceAndEachGeometryGetsItsOwnMesh) {
 
 // The bake's grid covers the walkable ground, whatever data does with obstacles far from it.
 TEST_F(Navigation_, ObstaclesFarFromTheGroundDoNotGrowTheBake) {
-    const std::string farWall = "  - name: FarWall\n    position: [AT, 1, AT]\n    components:\n"
-                                "      - {type: BoxCollider, size: [2, 2, 2]}\n      - type: NavMeshObstacle\n";
+    const std::string farWall =
+        "  - name: FarWall\n    position: [AT, 1, AT]\n    components:\n"
+        "      - {type: BoxCollider, size: [2, 2, 2]}\n      - type: NavMeshObstacle\n";
     Load();
     NavGeometry ground;
     ground.AddCollider(BoxOf("Floor"), true);
@@ -290,7 +292,7 @@ TEST_F(Navigation_, ObstaclesFarFromTheGroundDoNotGrowTheBake) {
         std::string text = farWall;
         text.replace(text.find("AT"), 2, at);
         text.replace(text.find("AT"), 2, at);
-        yaml = std::string(kArena) + text;
+        yaml = std::string(Arena) + text;
         Load();
         NavGeometry withFar = ground;
         withFar.AddCollider(BoxOf("FarWall"), false);
@@ -309,8 +311,8 @@ TEST_F(Navigation_, ObstaclesFarFromTheGroundDoNotGrowTheBake) {
 TEST_F(Navigation_, CellsOfThreeTenthsGivePathsAsGoodAsFinerOnes) {
     yaml.replace(yaml.find("_agentRadius: 0.5"), 17, "_agentRadius: 0.8\n        _cellSize: CELL");
     const Vec3 routes[][2] = {
-        {{-5, 0, 0}, {5, 0, 0}},   {{-8, 0, -8}, {8, 0, -8}}, {{-9, 0, 9}, {2, 0, -9}},
-        {{3, 0, 2}, {-3, 0, -9}},  {{-1.5f, 0, -9}, {9, 0, 9}}, {{8, 0, -2}, {-8, 0, 6}},
+        {{-5, 0, 0}, {5, 0, 0}},  {{-8, 0, -8}, {8, 0, -8}},   {{-9, 0, 9}, {2, 0, -9}},
+        {{3, 0, 2}, {-3, 0, -9}}, {{-1.5f, 0, -9}, {9, 0, 9}}, {{8, 0, -2}, {-8, 0, 6}},
     };
     const auto lengths = [&](const char* cell) {
         std::string text = yaml;
@@ -341,8 +343,7 @@ TEST_F(Navigation_, CellsOfThreeTenthsGivePathsAsGoodAsFinerOnes) {
     const std::vector<float> fine = lengths("0.15");
     const std::vector<float> coarse = lengths("0.3");
     // 3 %: bakes at 0.1 and 0.15 already differ by 2 % on these routes.
-    for (size_t i = 0; i < fine.size(); ++i)
-        EXPECT_LE(coarse[i], fine[i] * 1.03f) << "route " << i;
+    for (size_t i = 0; i < fine.size(); ++i) EXPECT_LE(coarse[i], fine[i] * 1.03f) << "route " << i;
 }
 
 // Ground beyond any arena is refused with a message, not built.

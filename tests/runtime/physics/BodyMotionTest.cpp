@@ -141,16 +141,16 @@ TEST_P(BodyLocks, KeepLockedAxesStill) {
     }
 }
 
-constexpr float kFallOneStep = -9.81f * 0.02f;
+constexpr float FallOneStep = -9.81f * 0.02f;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BodyLocks,
     ::testing::Values(
-        LockCase{"None", {false, false, false}, {false, false, false}, {1, 2 + kFallOneStep, 3}, {1, 2, 3}},
+        LockCase{"None", {false, false, false}, {false, false, false}, {1, 2 + FallOneStep, 3}, {1, 2, 3}},
         LockCase{"Height", {false, true, false}, {false, false, false}, {1, 0, 3}, {1, 2, 3}},
-        LockCase{"Plane", {true, false, true}, {false, false, false}, {0, 2 + kFallOneStep, 0}, {1, 2, 3}},
+        LockCase{"Plane", {true, false, true}, {false, false, false}, {0, 2 + FallOneStep, 0}, {1, 2, 3}},
         LockCase{"Upright", {false, true, false}, {true, false, true}, {1, 0, 3}, {0, 2, 0}},
-        LockCase{"NoTurn", {false, false, false}, {true, true, true}, {1, 2 + kFallOneStep, 3}, {0, 0, 0}}),
+        LockCase{"NoTurn", {false, false, false}, {true, true, true}, {1, 2 + FallOneStep, 3}, {0, 0, 0}}),
     CaseName());
 
 // A box of 1 x 2 x 3 m tumbling freely: its spin wanders, while its angular momentum in the world

@@ -311,15 +311,15 @@ class CapsuleAtRest : public PhysicsTest, public ::testing::WithParamInterface<R
 
 TEST_P(CapsuleAtRest, RestsAsOnTheEnginesOwnSearch) {
     const RestCase& c = GetParam();
-    constexpr int kSteps = 150;
+    constexpr int Steps = 150;
     MakeStaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
     const Made capsule = MakeCapsuleBody("Capsule", {0, 1.2f, 0}, 0.5f, 2.0f, true);
     capsule.object->GetTransform().SetRotation(c.rotation);
     capsule.body->SetFreezeRotation(true, true, true);
-    host.PhysicsFrames(kSteps);
+    host.PhysicsFrames(Steps);
 
     const float height = capsule.object->GetTransform().Position().y;
-    EXPECT_NEAR(height, StockRestingHeight(c.rotation, kSteps), 1e-3f);
+    EXPECT_NEAR(height, StockRestingHeight(c.rotation, Steps), 1e-3f);
     EXPECT_NEAR(height, c.expectedHeight, 0.01f);
     const auto* rest = capsule.probe->Last("persist");
     ASSERT_NE(rest, nullptr);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "PhysicsScene.h"
+#include "platform/Registry.h"
 #include "runtime/physics/EngineAllocations.h"
 #include "support/AllocCounter.h"
-#include "platform/Registry.h"
 
 namespace physics_test {
 namespace {

@@ -1,4 +1,5 @@
 #include "PhysicsScene.h"
+
 #include "platform/Registry.h"
 
 namespace physics_test {

@@ -56,10 +56,22 @@ TEST_F(Sleeping, ABodyWakesForAnythingThatMovesOrTouchesIt) {
         const char* name;
         std::function<void(Sleeping&)> disturb;
     } rows[] = {
-        {"force", [](Sleeping& t) { t.ball.body->AddForce({50, 0, 0}); }},
-        {"impulse", [](Sleeping& t) { t.ball.body->AddForce({5, 0, 0}, ForceMode::Impulse); }},
-        {"velocity", [](Sleeping& t) { t.ball.body->SetVelocity({1, 0, 0}); }},
-        {"moved by code", [](Sleeping& t) { t.ball.object->GetTransform().SetPosition({0, 2, 0}); }},
+        {"force",
+         [](Sleeping& t) {
+             t.ball.body->AddForce({50, 0, 0});
+         }},
+        {"impulse",
+         [](Sleeping& t) {
+             t.ball.body->AddForce({5, 0, 0}, ForceMode::Impulse);
+         }},
+        {"velocity",
+         [](Sleeping& t) {
+             t.ball.body->SetVelocity({1, 0, 0});
+         }},
+        {"moved by code",
+         [](Sleeping& t) {
+             t.ball.object->GetTransform().SetPosition({0, 2, 0});
+         }},
         {"grown", [](Sleeping& t) { static_cast<SphereCollider*>(t.ball.collider)->SetRadius(0.8f); }},
         {"hit by a body",
          [](Sleeping& t) {

@@ -7,8 +7,8 @@
 #include "platform/Assets.h"
 #include "platform/Rendering.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TextData.h"
 
@@ -117,7 +117,8 @@ TEST_F(MaterialData, MistakesAreReportedWhereTheyAre) {
         {"    vectors: {_HitPosition: [1, 2, 3]}\n", 4, "expected [x, y, z, w]"},
         {"    floats: {_R: 1}\n    ints: {_R: 2}\n", 5, "parameter '_R' is given twice"},
         {"    shade: Character\n", 4,
-         "unknown key 'shade' in an asset of kind Material (it takes: kind, name, shader, floats, ints, colors, "
+         "unknown key 'shade' in an asset of kind Material (it takes: kind, name, shader, floats, ints, "
+         "colors, "
          "vectors, textures)"},
     };
     for (const BadMaterial& c : cases) {

@@ -10,8 +10,8 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLines) {
-    const auto file = dir / "data" / std::string(AnalyticsSink::kFileName);
+    const auto file = dir / "data" / std::string(AnalyticsSink::FileName);
     ASSERT_TRUE(Sink().OpenFile(file));
     AnalyticsClient::Initialize();
     AnalyticsClient::StartPlay();

@@ -5,8 +5,8 @@
 #include "UiFixture.h"
 #include "platform/Assets.h"
 #include "platform/Rendering.h"
-#include "runtime/log/LogCapture.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/log/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TextData.h"
 
@@ -29,7 +29,7 @@ protected:
     int next = 3;
 };
 
-constexpr const char* kPictures = R"(
+constexpr const char* Pictures = R"(
 assets:
   - kind: Picture
     name: Knob
@@ -39,7 +39,7 @@ assets:
 )";
 
 TEST_F(UiDataTest, AUiTreeFromDataIsLaidOutWhateverTheOrderOfItsFields) {
-    ASSERT_TRUE(loader.LoadAssetsFromText(kPictures, "data/assets/Pictures.yaml", errors)) << Listing();
+    ASSERT_TRUE(loader.LoadAssetsFromText(Pictures, "data/assets/Pictures.yaml", errors)) << Listing();
     Scene* scene = Build(R"(
 scene: Hud
 objects:
@@ -144,7 +144,7 @@ objects:
 
 TEST_F(UiDataTest, BadUiDataIsReportedWhereItIs) {
     LogCapture log;
-    ASSERT_TRUE(loader.LoadAssetsFromText(kPictures, "data/assets/Pictures.yaml", errors)) << Listing();
+    ASSERT_TRUE(loader.LoadAssetsFromText(Pictures, "data/assets/Pictures.yaml", errors)) << Listing();
     const struct {
         const char* field;
         const char* value;
@@ -193,10 +193,8 @@ TEST_F(UiDataTest, APictureWithAnUnknownKeyOrShapeIsRefused) {
         const char* entry;
         const char* fragment;
     } cases[] = {
-        {"    file: knob.png\n", "unknown key 'file'"},
-        {"    shape: Hexagon\n", "Circle"},
-        {"    size: big\n", "expected [x, y]"},
-        {"    look: NoSuchMaterial\n", "NoSuchMaterial"},
+        {"    file: knob.png\n", "unknown key 'file'"}, {"    shape: Hexagon\n", "Circle"},
+        {"    size: big\n", "expected [x, y]"},         {"    look: NoSuchMaterial\n", "NoSuchMaterial"},
         {"    silhouette: maybe\n", "maybe"},
     };
     for (const auto& c : cases) {

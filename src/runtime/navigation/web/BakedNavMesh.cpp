@@ -15,15 +15,39 @@
 
 namespace {
 enum class ConfigField {
-    CellSize, CellHeight, Slope, WalkableHeight, WalkableClimb, WalkableRadius, MaxEdgeLength,
-    MaxEdgeError, MinRegionArea, MergeRegionArea, VertsPerPoly, DetailSampleDist, DetailSampleMaxError,
-    AgentHeight, AgentRadius, AgentClimb, WalkFlag, QueryNodes, GridMinX, GridMinY, GridMinZ, GridMaxX,
-    GridMaxY, GridMaxZ, GridWidth, GridHeight, Count
+    CellSize,
+    CellHeight,
+    Slope,
+    WalkableHeight,
+    WalkableClimb,
+    WalkableRadius,
+    MaxEdgeLength,
+    MaxEdgeError,
+    MinRegionArea,
+    MergeRegionArea,
+    VertsPerPoly,
+    DetailSampleDist,
+    DetailSampleMaxError,
+    AgentHeight,
+    AgentRadius,
+    AgentClimb,
+    WalkFlag,
+    QueryNodes,
+    GridMinX,
+    GridMinY,
+    GridMinZ,
+    GridMaxX,
+    GridMaxY,
+    GridMaxZ,
+    GridWidth,
+    GridHeight,
+    Count
 };
-constexpr int kNoWalkableGround = -1;
+constexpr int NoWalkableGround = -1;
 }  // namespace
 
 // 0: failed, -1: no walkable polygon, else the mesh's handle.
+// clang-format off
 EM_JS(int, BrNavigationBake,
       (const float* vertices, int vertexFloats, const int* triangles, const unsigned char* walkable,
        int triangleCount, const float* config, int configCount),
@@ -60,6 +84,7 @@ EM_JS(int, BrNavigationPath,
           HEAP32[complete >> 2] = result.complete ? 1 : 0;
           return count;
       });
+// clang-format on
 
 struct BakedNavMesh::State {
     explicit State(int h) : handle(h) {}
@@ -74,7 +99,8 @@ std::unique_ptr<BakedNavMesh> BakedNavMesh::Bake(const NavGeometry& geometry, co
     if (geometry.Empty()) return nullptr;
     if (const std::vector<unsigned char>* kept = NavMeshBaker::Kept(geometry, s)) {
         const int loaded = BrNavigationLoad(kept->data(), static_cast<int>(kept->size()), QueryNodes);
-        if (loaded > 0) return std::unique_ptr<BakedNavMesh>(new BakedNavMesh(std::make_unique<State>(loaded)));
+        if (loaded > 0)
+            return std::unique_ptr<BakedNavMesh>(new BakedNavMesh(std::make_unique<State>(loaded)));
     }
     const NavMeshBaker::Grid grid = NavMeshBaker::PlanGrid(geometry, s);
     if (!NavMeshBaker::Bakeable(grid)) return nullptr;
@@ -105,10 +131,10 @@ std::unique_ptr<BakedNavMesh> BakedNavMesh::Bake(const NavGeometry& geometry, co
     }
     set(ConfigField::GridWidth, static_cast<float>(grid.width));
     set(ConfigField::GridHeight, static_cast<float>(grid.height));
-    const int handle = BrNavigationBake(geometry.Vertices().data(), static_cast<int>(geometry.Vertices().size()),
-                                        geometry.Triangles().data(), geometry.Walkable().data(),
-                                        geometry.TriangleCount(), config, static_cast<int>(ConfigField::Count));
-    if (handle == kNoWalkableGround) {
+    const int handle = BrNavigationBake(
+        geometry.Vertices().data(), static_cast<int>(geometry.Vertices().size()), geometry.Triangles().data(),
+        geometry.Walkable().data(), geometry.TriangleCount(), config, static_cast<int>(ConfigField::Count));
+    if (handle == NoWalkableGround) {
         Log::Warning("the navigation mesh has no walkable ground: opponents find no paths");
         return nullptr;
     }
@@ -126,10 +152,11 @@ bool BakedNavMesh::SamplePosition(Vec3 point, Vec3 extents, Vec3& onMesh) const 
     return BrNavigationSample(_state->handle, &point.x, &extents.x, &onMesh.x) != 0;
 }
 
-int BakedNavMesh::CalculatePath(Vec3 start, Vec3 end, Vec3 extents, std::span<Vec3> corners, bool& complete) const {
+int BakedNavMesh::CalculatePath(Vec3 start, Vec3 end, Vec3 extents, std::span<Vec3> corners,
+                                bool& complete) const {
     int reached = 0;
-    const int count = BrNavigationPath(_state->handle, &start.x, &end.x, &extents.x, MaxPathPolygons, &corners[0].x,
-                                       static_cast<int>(corners.size()), &reached);
+    const int count = BrNavigationPath(_state->handle, &start.x, &end.x, &extents.x, MaxPathPolygons,
+                                       &corners[0].x, static_cast<int>(corners.size()), &reached);
     complete = reached != 0;
     return count;
 }
