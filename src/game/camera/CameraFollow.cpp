@@ -69,10 +69,12 @@ Vec3 CameraFollow::KeptOverFloor(Vec3 goal) const {
     return {keep(goal.x, lo.x, hi.x), goal.y, keep(goal.z, lo.z, hi.z)};
 }
 
-Vec3 CameraFollow::KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s) const {
+Vec3 CameraFollow::KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s) {
+    if (!_keepPlayerInPicture) return goal;
     const Transform* cameraTr = _cameraTr.Get();
-    const Camera* camera = cameraTr ? cameraTr->GetSceneObject().GetComponent<Camera>() : nullptr;
-    if (!_keepPlayerInPicture || !camera) return goal;
+    if (cameraTr && !_camera) _camera = cameraTr->GetSceneObject().GetComponent<Camera>();
+    const Camera* camera = _camera.Get();
+    if (!cameraTr || !camera) return goal;
     // The camera looks at the rig point from `d` away, pitched down by `pitch`, `t` the tangent
     // of half its vertical field of view. The figure reaches `r` around p on the ground and
     // stands `h` high.

@@ -7,6 +7,7 @@
 #include "platform/Transform.h"
 #include "platform/World.h"
 
+class Camera;
 class Character;
 
 // The camera rig: it follows the player a little ahead along its facing, and pulls the camera
@@ -50,7 +51,7 @@ private:
     Vec3 KeptOverFloor(Vec3 goal) const;
     // `goal`, moved towards the player `p` of size `s` as far as it takes to keep the player's
     // whole figure in the picture the camera will show from there.
-    Vec3 KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s) const;
+    Vec3 KeptWithPlayerInPicture(Vec3 goal, Vec3 p, float s);
 
     Ref<Transform> _cameraTr;
     float _moveLerpSpeed = 6.0f;
@@ -73,4 +74,6 @@ private:
     // Whether the look-ahead and the floor give way where they would push the player out of the
     // picture (a tall screen is narrow: looking ahead sideways there hides a grown player).
     bool _keepPlayerInPicture = false;
+    // The camera under `_cameraTr`, found once rather than looked up every step.
+    Ref<Camera> _camera;
 };
