@@ -11,45 +11,31 @@
 
 #include "app/bot/AutoplayBot.h"
 #include "game/flow/LevelController.h"
-#include "platform/Store.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/ColliderProxy.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
-constexpr int LevelScene = 2;
 constexpr float FrameTime = 1.0f / 60.0f;
 constexpr float LevelSeconds = 30.0f;
 
-// A host with the main scene and the level scene loaded from the game's data.
+// The game's own level, loaded past the tutorial, and the bot that plays it.
 struct PlayedLevel {
-    TempDir dir;
-    std::unique_ptr<Host> host;
+    OwnDataRun run;
+    Host& host = run.host;
     AutoplayBot bot{[](const InputOp& op) { op.Apply(); }};
 
-    explicit PlayedLevel(uint64_t seed = 11) {
-        HostOptions options;
-        options.dataDirectory = dir.Path();
-        options.seed = seed;
-        host = std::make_unique<Host>(options);
-        DataLoader loader(BR_DATA_DIR);
-        std::vector<LoadError> errors;
-        if (!loader.LoadAssetsAndTemplates(errors) || !loader.RegisterScenes(host->Scenes(), errors)) return;
-        // Progress past the tutorial, so the game manager goes straight to the level scene.
-        Store::SetInt("CurrentLevelLogicalIndex", 1);
-        host->Scenes().LoadAdditive(0);
-        host->Frame(FrameTime);
-        if (!host->Scenes().Loaded(LevelScene)) host->Scenes().LoadAdditive(LevelScene);
+    explicit PlayedLevel(uint64_t seed = 11) : run(seed) {
+        if (run.Register()) run.StartInTheLevel();
     }
     void Frame(float frameTime) {
         bot.BeforeFrame(frameTime);
-        host->Frame(frameTime);
+        host.Frame(frameTime);
     }
 };
 
@@ -80,7 +66,7 @@ constexpr uint64_t SteadySeed = 3;
 
 void BM_LevelSteadyFrame(benchmark::State& state) {
     PlayedLevel level(SteadySeed);
-    const float step = level.host->PhysicsStep();
+    const float step = level.host.PhysicsStep();
     for (int i = 0; i < WarmUpSteps; ++i) level.Frame(step);
     const Ref<LevelController> controller = FindObjectOfType<LevelController>();
     const uint64_t before = AllocCounter::Count();
@@ -94,9 +80,9 @@ BENCHMARK(BM_LevelSteadyFrame)->Iterations(SteadySteps)->Repetitions(3);
 
 void BM_LevelPhysicsOnly(benchmark::State& state) {
     PlayedLevel level;
-    const float step = level.host->PhysicsStep();
+    const float step = level.host.PhysicsStep();
     for (int i = 0; i < WarmUpSteps; ++i) level.Frame(step);
-    PhysicsWorld& physics = *level.host->System<PhysicsWorld>();
+    PhysicsWorld& physics = *level.host.System<PhysicsWorld>();
     for (auto _ : state) physics.OnPhysicsStep(step);
     state.counters["objects"] = physics.EngineWorld().getNumCollisionObjects();
 }
@@ -226,9 +212,9 @@ private:
 
 void BM_LevelState_BareEngine(benchmark::State& state) {
     PlayedLevel level;
-    const float step = level.host->PhysicsStep();
+    const float step = level.host.PhysicsStep();
     for (int i = 0; i < WarmUpSteps; ++i) level.Frame(step);
-    const PhysicsWorld& physics = *level.host->System<PhysicsWorld>();
+    const PhysicsWorld& physics = *level.host.System<PhysicsWorld>();
     BareLevel bare(physics.EngineWorld(), physics.Layers(), step);
     for (auto _ : state) benchmark::DoNotOptimize(bare.Step(step));
     state.counters["objects"] = physics.EngineWorld().getNumCollisionObjects();

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "app/GameWindow.h"
-#include "platform/Store.h"
-#include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 #include "support/XvfbDisplay.h"
 
 namespace {
 
-constexpr int LevelScene = 2;
 constexpr float FrameTime = 1.0f / 60.0f;
 
 // The virtual display holds the asked window: 1280x720, or BR_BENCH_W x BR_BENCH_H.
@@ -28,35 +24,19 @@ std::string DisplaySize() {
     return std::string(w) + "x" + h + "x24";
 }
 
+// One seed, so every run draws the same scene.
 constexpr uint64_t Seed = 11;
-
-// A store in a fresh folder, where the level's progress can be set; one seed, so every run draws
-// the same scene.
-HostOptions StoreIn(const TempDir& dir) {
-    HostOptions options;
-    options.dataDirectory = dir.Path();
-    options.seed = Seed;
-    return options;
-}
 
 struct WindowedLevel {
     XvfbDisplay display{DisplaySize()};
-    TempDir dir;
-    Host host{StoreIn(dir)};
+    OwnDataRun run{Seed};
     std::unique_ptr<GameWindow> window;
 
     explicit WindowedLevel(bool loadLevel) {
         if (!display.Running()) return;
         if (loadLevel) {
-            DataLoader loader(BR_DATA_DIR);
-            std::vector<LoadError> errors;
-            if (!loader.LoadAssetsAndTemplates(errors) || !loader.RegisterScenes(host.Scenes(), errors))
-                return;
-            // Progress past the tutorial: the game manager goes straight to the level, as in play.
-            Store::SetInt("CurrentLevelLogicalIndex", 1);
-            host.Scenes().LoadAdditive(0);
-            host.Frame(FrameTime);
-            if (!host.Scenes().Loaded(LevelScene)) host.Scenes().LoadAdditive(LevelScene);
+            if (!run.Register()) return;
+            run.StartInTheLevel();  // past the tutorial: the game manager opens the level, as in play
         }
         WindowOptions options;
         options.sound = false;
@@ -67,7 +47,7 @@ struct WindowedLevel {
         }
         // A phone's portrait shape (BR_BENCH_W=720 BR_BENCH_H=1280), beside the browser's canvas.
         if (const char* h = std::getenv("BR_BENCH_H")) options.height = std::atoi(h);
-        window = std::make_unique<GameWindow>(host, options);
+        window = std::make_unique<GameWindow>(run.host, options);
         if (!window->Open()) window.reset();
     }
 };

@@ -7,6 +7,7 @@
 #include "LoaderFixture.h"
 #include "platform/Assets.h"
 #include "platform/World.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
@@ -196,14 +197,11 @@ TEST_F(LoaderTest, ASceneThatFailsWhenLoadedLogsItsProblemsAndStaysEmpty) {
 // The designers' own folder loads cleanly, and the main scene holds the game manager.
 TEST(ShippedData, LoadsWithoutProblems) {
     LogCapture log;
-    Host host(HostOptions::Headless());
-    DataLoader loader(BR_DATA_DIR);
-    std::vector<LoadError> errors;
-    EXPECT_TRUE(loader.LoadAssetsAndTemplates(errors)) << ListErrors(errors);
-    EXPECT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << ListErrors(errors);
-    host.Scenes().LoadAdditive(0);
+    OwnDataRun run;
+    EXPECT_TRUE(run.Register()) << ListErrors(run.Errors());
+    run.Start();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    Scene* main = host.Scenes().Loaded(0);
+    Scene* main = run.host.Scenes().Loaded(OwnDataRun::MainScene);
     ASSERT_NE(main, nullptr);
     bool found = false;
     for (SceneObject* root : main->RootObjects()) found = found || root->Name() == "GameManager";

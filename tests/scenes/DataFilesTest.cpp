@@ -13,45 +13,18 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "runtime/input/InputFeed.h"
 #include "runtime/log/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
-// The game's own data registered on a host whose store is in a folder of its own, with the log
-// captured: a run as the executable starts one, before its main scene loads.
-class OwnDataRun {
-public:
-    OwnDataRun() : host(Options(dir)) {}
-    void Register() {
-        std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-            << ListErrors(errors);
-    }
-
-    LogCapture log;
-    TempDir dir;
-    Host host;
-    DataLoader loader{BR_DATA_DIR};
-
-private:
-    static HostOptions Options(const TempDir& dir) {
-        HostOptions options;
-        options.dataDirectory = dir.Path();
-        return options;
-    }
-};
-
 TEST(GameData, TheMainTutorialAndLevelScenesAreRegisteredFromTheirFiles) {
-    Host host(HostOptions::Headless());
-    DataLoader loader(BR_DATA_DIR);
-    std::vector<LoadError> errors;
-    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors)) << ListErrors(errors);
-    ASSERT_TRUE(loader.RegisterScenes(host.Scenes(), errors)) << ListErrors(errors);
-    for (const int index : {0, 1, 2}) EXPECT_TRUE(host.Scenes().Has(index)) << "scene " << index;
+    OwnDataRun run;
+    ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
+    for (const int index : {OwnDataRun::MainScene, OwnDataRun::TutorialScene, OwnDataRun::LevelScene})
+        EXPECT_TRUE(run.host.Scenes().Has(index)) << "scene " << index;
 }
 
 // The main scene opens the tutorial on a fresh store and the level scene once the tutorial is
@@ -63,13 +36,14 @@ TEST(GameData, TheMainSceneOpensEachLevelSceneAndItRunsWithoutAnError) {
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{7, 2}}) {
         SCOPED_TRACE("stored level " + std::to_string(c.storedLevel));
+        LogCapture log;
         OwnDataRun run;
-        ASSERT_NO_FATAL_FAILURE(run.Register());
+        ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
         Store::SetInt("CurrentLevelLogicalIndex", c.storedLevel);
-        run.host.Scenes().LoadAdditive(0);
+        run.Start();
         run.host.Frames(60, 1.0f / 60.0f);
         EXPECT_NE(run.host.Scenes().Loaded(c.sceneIndex), nullptr);
-        EXPECT_TRUE(run.log.Errors().empty()) << run.log.Errors().front();
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
 }
 
@@ -84,12 +58,11 @@ T* FindNamed(std::string_view name) {
 // steps out of the start, walks into view in front of the player and then hunts food.
 TEST(GameData, TheLevelsGreeterWaitsForThePlayersFirstStepsThenWelcomesAndHuntsFood) {
     using State = AICharacter::State;
+    LogCapture log;
     OwnDataRun run;
-    ASSERT_NO_FATAL_FAILURE(run.Register());
+    ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
     Host& host = run.host;
-    Store::SetInt("IsTutorialDone", 1);
-    Store::SetInt("CurrentLevelLogicalIndex", 1);
-    host.Scenes().LoadAdditive(0);
+    run.StartPastTheTutorial();
     host.Frames(30, 1.0f / 60.0f);
     AICharacter* greeter = FindNamed<AICharacter>("Greeter");
     const WayPoint* front = FindNamed<WayPoint>("Front");
@@ -124,7 +97,7 @@ TEST(GameData, TheLevelsGreeterWaitsForThePlayersFirstStepsThenWelcomesAndHuntsF
     const State after = greeter->CurrentState();
     EXPECT_TRUE(after == State::SelectFoodToChase || after == State::ChasingFood || after == State::Dead)
         << "hunts food after the welcome, state " << static_cast<int>(after);
-    EXPECT_TRUE(run.log.Errors().empty()) << run.log.Errors().front();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

@@ -13,14 +13,11 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Scenes.h"
-#include "platform/Store.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
@@ -28,24 +25,17 @@ namespace {
 class DisplayData : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.dataDirectory = dir.Path();
-        host = std::make_unique<Host>(options);
-        DataLoader loader(BR_DATA_DIR);
-        std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host->Scenes(), errors))
-            << ListErrors(errors);
-        host->Scenes().LoadAdditive(0);
-        host->Frames(5, 1.0f / 60.0f);
-        ASSERT_NE(host->Scenes().Loaded(1), nullptr);
+        ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
+        run.Start();
+        run.host.Frames(5, 1.0f / 60.0f);
+        ASSERT_NE(run.host.Scenes().Loaded(OwnDataRun::TutorialScene), nullptr);
     }
     static std::string Upper(std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
         return s;
     }
 
-    TempDir dir;
-    std::unique_ptr<Host> host;
+    OwnDataRun run;
 };
 
 TEST_F(DisplayData, EveryButtonHasOneShapeSizeAndLettering) {

@@ -9,13 +9,10 @@
 #include "game/characters/Character.h"
 #include "game/flow/LevelController.h"
 #include "game/food/DroppedFoodHolder.h"
-#include "platform/Store.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
-#include "runtime/data/LoadError.h"
 #include "support/AllocCounter.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
@@ -28,16 +25,8 @@ constexpr int WarmUpLevels = 3;
 class LevelAllocations : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.dataDirectory = dir.Path();
-        options.seed = 7;
-        host = std::make_unique<Host>(options);
-        DataLoader loader(BR_DATA_DIR);
-        std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host->Scenes(), errors))
-            << ListErrors(errors);
-        Store::SetInt("CurrentLevelLogicalIndex", 1);  // past the tutorial: the level scene comes first
-        host->Scenes().LoadAdditive(0);
+        ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
+        run.StartPastTheTutorial();
     }
     void Frame() {
         bot.BeforeFrame(FrameTime);
@@ -52,8 +41,8 @@ protected:
         while (!Running() && frames < MaxFrames) Frame();
     }
 
-    TempDir dir;
-    std::unique_ptr<Host> host;
+    OwnDataRun run{7};
+    Host* const host = &run.host;
     AutoplayBot bot{[](const InputOp& op) { op.Apply(); }};
     int frames = 0;
 };

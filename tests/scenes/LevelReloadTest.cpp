@@ -5,17 +5,14 @@
 
 #include "app/bot/AutoplayBot.h"
 #include "platform/Scenes.h"
-#include "platform/Store.h"
 #include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
-#include "runtime/data/LoadError.h"
 #include "runtime/log/LogCapture.h"
 #include "runtime/physics/PhysicsWorld.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
-constexpr int LevelScene = 2;
+constexpr int LevelScene = OwnDataRun::LevelScene;
 constexpr float FrameTime = 1.0f / 60.0f;
 
 struct Footprint {
@@ -27,37 +24,27 @@ struct Footprint {
 class LevelReload : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.dataDirectory = dir.Path();
-        options.seed = 5;
-        host = std::make_unique<Host>(options);
-        DataLoader loader(BR_DATA_DIR);
-        std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host->Scenes(), errors))
-            << ListErrors(errors);
-        Store::SetInt("CurrentLevelLogicalIndex", 1);  // past the tutorial: the level scene comes first
-        host->Scenes().LoadAdditive(0);
-        host->Frame(FrameTime);
-        if (!host->Scenes().Loaded(LevelScene)) host->Scenes().LoadAdditive(LevelScene);
+        ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
+        run.StartInTheLevel();
     }
     void Cycle() {
         for (int i = 0; i < 20; ++i) {
             bot.BeforeFrame(FrameTime);
-            host->Frame(FrameTime);
+            host.Frame(FrameTime);
         }
-        host->Scenes().UnloadAsync(LevelScene);
-        host->Frame(FrameTime);
-        host->Scenes().LoadAdditive(LevelScene);
+        host.Scenes().UnloadAsync(LevelScene);
+        host.Frame(FrameTime);
+        host.Scenes().LoadAdditive(LevelScene);
     }
     // Kept copies of food and carriers hold what the busiest level so far needed, not a leak: they
     // are given back before each look.
     void DropKeptCopies() {
-        host->World().DropKeptCopies();
-        host->World().CollectGarbage();
+        host.World().DropKeptCopies();
+        host.World().CollectGarbage();
     }
     Footprint Measure() const {
-        const PhysicsWorld& physics = *host->System<PhysicsWorld>();
-        return {host->World().ObjectCount(),
+        const PhysicsWorld& physics = *host.System<PhysicsWorld>();
+        return {host.World().ObjectCount(),
                 physics.BodyCount(),
                 physics.ColliderCount(),
                 SceneManager::SceneLoaded().Count(),
@@ -65,8 +52,8 @@ protected:
                 mallinfo2().uordblks};
     }
 
-    TempDir dir;
-    std::unique_ptr<Host> host;
+    OwnDataRun run{5};
+    Host& host = run.host;
     AutoplayBot bot{[](const InputOp& op) { op.Apply(); }};
 };
 

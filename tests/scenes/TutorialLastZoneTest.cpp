@@ -22,6 +22,7 @@
 #include "runtime/data/LoadError.h"
 #include "runtime/input/InputFeed.h"
 #include "support/GameScene.h"
+#include "support/OwnDataRun.h"
 #include "support/TempStore.h"
 
 namespace {
@@ -48,9 +49,8 @@ protected:
         RandomSource::Seed(11);
         InputFeed::SetScreenSize(1280, 720);
         std::vector<LoadError> errors;
-        ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-            << ListErrors(errors);
-        SceneManager::LoadSceneAdditive(0);
+        ASSERT_TRUE(OwnDataRun::Register(host, loader, errors)) << ListErrors(errors);
+        SceneManager::LoadSceneAdditive(OwnDataRun::MainScene);
         host.Frames(3, StepTime);
         ASSERT_NE(MainTutorialManager::Instance(), nullptr) << "a fresh start opens the tutorial";
     }

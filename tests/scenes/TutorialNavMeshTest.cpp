@@ -6,29 +6,20 @@
 
 #include "platform/Navigation.h"
 #include "platform/Scenes.h"
-#include "runtime/core/Host.h"
-#include "runtime/data/DataLoader.h"
 #include "runtime/data/LoadError.h"
 #include "runtime/log/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/OwnDataRun.h"
 
 namespace {
 
 constexpr float FrameTime = 1.0f / 60.0f;
 
 TEST(TutorialNavMesh, CoversTheArenaAndNotTheLessons) {
-    TempDir dir;
-    HostOptions options;
-    options.dataDirectory = dir.Path();
-    options.seed = 5;
-    Host host(options);
+    OwnDataRun run(5);
     LogCapture log;
-    DataLoader loader(BR_DATA_DIR);
-    std::vector<LoadError> errors;
-    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-        << ListErrors(errors);
-    host.Scenes().LoadAdditive(0);  // a new player: the main scene opens the tutorial
-    for (int i = 0; i < 5; ++i) host.Frame(FrameTime);
+    ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
+    run.Start();  // a new player: the main scene opens the tutorial
+    run.host.Frames(5, FrameTime);
     ASSERT_TRUE(NavMesh::HasMesh());
     const struct {
         const char* where;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/Scenes.h"
-#include "platform/Store.h"
 #include "runtime/data/LoadError.h"
 #include "support/SdlEvents.h"
 
@@ -26,14 +25,10 @@ void WindowTest::Open(int width, int height, const std::filesystem::path& screen
 }
 
 void WindowTest::StartGame(bool tutorialDone) {
-    if (tutorialDone) {
-        Store::SetInt("IsTutorialDone", 1);
-        Store::SetInt("CurrentLevelLogicalIndex", 1);
-    }
+    if (tutorialDone) OwnDataRun::StorePastTheTutorial();
     std::vector<LoadError> errors;
-    ASSERT_TRUE(loader.LoadAssetsAndTemplates(errors) && loader.RegisterScenes(host.Scenes(), errors))
-        << ListErrors(errors);
-    host.Scenes().LoadAdditive(0);
+    ASSERT_TRUE(OwnDataRun::Register(host, loader, errors)) << ListErrors(errors);
+    host.Scenes().LoadAdditive(OwnDataRun::MainScene);
 }
 
 void WindowTest::OpenGame(bool tutorialDone) {

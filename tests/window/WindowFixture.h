@@ -11,6 +11,7 @@
 
 #include "app/GameWindow.h"
 #include "support/GameScene.h"
+#include "support/OwnDataRun.h"
 #include "support/TempStore.h"
 #include "support/XvfbDisplay.h"
 
@@ -29,8 +30,8 @@ class WindowTest : public GameSceneTest {
 protected:
     static constexpr float FrameTime = 1.0f / 60.0f;
     // The scenes the game's main scene opens: the tutorial, or the first normal level.
-    static constexpr int TutorialScene = 1;
-    static constexpr int LevelScene = 2;
+    static constexpr int TutorialScene = OwnDataRun::TutorialScene;
+    static constexpr int LevelScene = OwnDataRun::LevelScene;
 
     WindowTest() = default;
     // At that shape: its display, and the size OpenGame opens the window at.
