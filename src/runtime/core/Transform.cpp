@@ -83,9 +83,11 @@ void Transform::SetRotation(Quat rotation) {
     SetLocalRotation(_parent ? _parent->Rotation().Inverse() * rotation : rotation);
 }
 
+// One change, not two: the physics writes every moving body's pose this way each step.
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    if (!_parent) return SetLocalPositionAndRotation(position, rotation);
+    SetLocalPositionAndRotation(_parent->InverseTransformPoint(position),
+                                _parent->Rotation().Inverse() * rotation);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

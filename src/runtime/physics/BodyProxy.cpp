@@ -29,13 +29,11 @@ BodyProxy::BodyProxy(Rigidbody& owner, btDiscreteDynamicsWorld& world, Vec3 grav
       _world(world),
       _compound(parts.compound ? std::move(parts.compound) : std::make_unique<btCompoundShape>()),
       _solids(std::move(parts.solids)),
-      _triggers(std::move(parts.triggers)),
-      _offset(parts.offset ? std::move(parts.offset) : std::make_unique<btTransform>()) {
+      _triggers(std::move(parts.triggers)) {
     // A kept compound left the world empty (its solids went before the body did); made sure of.
     for (int i = _compound->getNumChildShapes(); i-- > 0;) _compound->removeChildShapeByIndex(i);
     _solids.clear();
     _triggers.clear();
-    *_offset = btTransform::getIdentity();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, _compound.get());
     // Drag is ours (it must allow values above 1), so the engine's damping stays off.
     info.m_linearDamping = 0.0f;
@@ -83,7 +81,6 @@ BodyProxy::Parts BodyProxy::ReleaseParts() {
     Parts parts;
     parts.compound = std::move(_compound);
     parts.body = std::move(_body);
-    parts.offset = std::move(_offset);
     parts.solids = std::move(_solids);
     parts.triggers = std::move(_triggers);
     return parts;
@@ -120,8 +117,8 @@ void BodyProxy::CollectColliders(std::vector<ColliderProxy*>& out) const {
 
 void BodyProxy::AddSolid(ColliderProxy& collider) {
     const uint64_t layers = Layers();
-    _compound->addChildShape(ToBullet(collider.LocalPosition(), collider.LocalRotation()),
-                             &collider.Shape().Get());
+    RefreshCompound();
+    _compound->addChildShape(collider.LocalPose(), &collider.Shape().Get());
     collider.SetChildIndex(static_cast<int>(_solids.size()));
     _solids.push_back(&collider);
     ChooseShape();
@@ -150,8 +147,11 @@ void BodyProxy::RemoveSolid(ColliderProxy& collider) {
 void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {
     if (!Holds(collider)) return;
     const int index = collider.ChildIndex();
-    _compound->updateChildTransform(index, ToBullet(collider.LocalPosition(), collider.LocalRotation()),
-                                    true);
+    if (_direct) {
+        _compoundStale = true;
+    } else {
+        _compound->updateChildTransform(index, collider.LocalPose(), true);
+    }
     const bool wasDirect = _direct;
     ChooseShape();
     if (resized || wasDirect != _direct) UpdateMass();
@@ -159,18 +159,23 @@ void BodyProxy::UpdateSolid(ColliderProxy& collider, bool resized) {
 }
 
 btTransform BodyProxy::Pose() const {
-    return _body->getWorldTransform() * _offset->inverse();
+    return _body->getWorldTransform() * _offsetInverse;
+}
+
+void BodyProxy::RefreshCompound() {
+    if (!_compoundStale) return;
+    _compoundStale = false;
+    if (_solids.size() == 1) _compound->updateChildTransform(0, _solids.front()->LocalPose(), true);
 }
 
 void BodyProxy::ChooseShape() {
     const bool direct = _solids.size() == 1;
-    const btTransform offset =
-        direct ? ToBullet(_solids.front()->LocalPosition(), _solids.front()->LocalRotation())
-               : btTransform::getIdentity();
+    const btTransform offset = direct ? _solids.front()->LocalPose() : btTransform::getIdentity();
     // The object stays where it is; the engine body moves to the new offset.
     const btTransform pose = Pose();
-    const btTransform interpolated = _body->getInterpolationWorldTransform() * _offset->inverse();
-    *_offset = offset;
+    const btTransform interpolated = _body->getInterpolationWorldTransform() * _offsetInverse;
+    _offset = offset;
+    _offsetInverse = offset.inverse();
     _body->setWorldTransform(pose * offset);
     _body->setInterpolationWorldTransform(interpolated * offset);
     btCollisionShape* shape =
@@ -254,7 +259,7 @@ void BodyProxy::PushIfMoved() {
     const uint64_t version = t.WorldVersion();
     if (version == _syncedVersion) return;
     _syncedVersion = version;
-    const btTransform pose = ToBullet(t.Position(), t.Rotation()) * *_offset;
+    const btTransform pose = ToBullet(t.Position(), t.Rotation()) * _offset;
     _body->setWorldTransform(pose);
     _body->activate();
     // A kinematic body's velocity comes from how far it moved since the last step.

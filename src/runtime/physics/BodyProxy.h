@@ -1,4 +1,6 @@
 #pragma once
+#include <LinearMath/btTransform.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,7 +11,6 @@ class ColliderProxy;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
-class btTransform;
 
 // The engine side of a Rigidbody while it is in the world: one engine body whose compound shape
 // holds the solid colliders that move with it. A body with a single solid collider (a character,
@@ -27,7 +28,6 @@ public:
         ~Parts();
         std::unique_ptr<btCompoundShape> compound;
         std::unique_ptr<btRigidBody> body;
-        std::unique_ptr<btTransform> offset;
         std::vector<ColliderProxy*> solids;
         std::vector<ColliderProxy*> triggers;
     };
@@ -75,6 +75,8 @@ private:
     void Configure(Vec3 gravity);
     // Picks the compound or the single collider's own shape, after the solids changed.
     void ChooseShape();
+    // Brings the compound's child up to date before the compound is used again.
+    void RefreshCompound();
     // Forms the body's pairs again when the layers its solids are on changed.
     void RefilterIfLayersChanged(uint64_t before);
 
@@ -89,6 +91,11 @@ private:
     bool _kinematic = false;
     bool _triggersResting = false;  // put to rest with the sleeping body
     bool _direct = false;           // the body uses _solids[0]'s shape instead of the compound
-    // Where the engine body sits in the object's frame: _solids[0]'s placement when direct.
-    std::unique_ptr<btTransform> _offset;
+    // Where the engine body sits in the object's frame: _solids[0]'s placement when direct. Its
+    // inverse is kept beside it: every step asks for the object's pose.
+    btTransform _offset = btTransform::getIdentity();
+    btTransform _offsetInverse = btTransform::getIdentity();
+    // While the body is direct its compound is not in use, and the child's placement there is
+    // brought up to date only when the compound is needed again.
+    bool _compoundStale = false;
 };

@@ -137,6 +137,7 @@ bool ColliderProxy::ReadTransform() {
         const Quat toBody = bodyTransform.Rotation().Inverse();
         _localPosition = toBody * (_worldPosition - bodyTransform.Position());
         _localRotation = (toBody * _worldRotation).Normalized();
+        _localPose = ToBullet(_localPosition, _localRotation);
     }
     return resized;
 }
@@ -163,7 +164,7 @@ void ColliderProxy::MarkSynced() {
 }
 
 void ColliderProxy::FollowBody(const btTransform& bodyPose) {
-    _object->setWorldTransform(bodyPose * ToBullet(_localPosition, _localRotation));
+    _object->setWorldTransform(bodyPose * _localPose);
 }
 
 void ColliderProxy::WakeStatic() {

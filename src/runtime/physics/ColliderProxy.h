@@ -1,4 +1,6 @@
 #pragma once
+#include <LinearMath/btTransform.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,6 @@ class BodyProxy;
 class btCollisionObject;
 class btCollisionShape;
 class btDiscreteDynamicsWorld;
-class btTransform;
 
 // What an engine object's user pointer points at, kept in its user index.
 namespace EngineTag {
@@ -90,6 +91,7 @@ public:
     // Placement in the body's frame (for colliders on a body).
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
+    const btTransform& LocalPose() const { return _localPose; }
     int ChildIndex() const { return _childIndex; }
     void SetChildIndex(int index) { _childIndex = index; }
     size_t ListIndex() const { return _listIndex; }
@@ -116,4 +118,5 @@ private:
     Quat _worldRotation;
     Vec3 _localPosition;
     Quat _localRotation;
+    btTransform _localPose = btTransform::getIdentity();  // the two above, as the engine takes them
 };
