@@ -102,6 +102,29 @@ TEST_F(Objects, ReparentingKeepsWorldOrLocalPlacement) {
     }
 }
 
+// A world pose written at once lands where the position and rotation written one after the other do,
+// under a parent that is moved, turned and scaled, and at the root.
+TEST_F(Objects, AWorldPoseWrittenAtOnceLandsInWorldSpace) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    parent->GetTransform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    const Vec3 position{1, 2, 3};
+    const Quat rotation = Quat::Euler(0, 30, 0);
+    for (Transform* under : {&parent->GetTransform(), static_cast<Transform*>(nullptr)}) {
+        Transform& atOnce = SceneObject::Create("atOnce", under)->GetTransform();
+        Transform& inTurn = SceneObject::Create("inTurn", under)->GetTransform();
+        atOnce.SetPositionAndRotation(position, rotation);
+        inTurn.SetPosition(position);
+        inTurn.SetRotation(rotation);
+        EXPECT_EQ(atOnce.LocalPosition(), inTurn.LocalPosition()) << (under ? "child" : "root");
+        const Quat a = atOnce.LocalRotation(), b = inTurn.LocalRotation();
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << (under ? "child" : "root");
+        EXPECT_NEAR((atOnce.Position() - position).Length(), 0.0f, 1e-5f);
+        EXPECT_NEAR((atOnce.Forward() - rotation * Vec3::Forward()).Length(), 0.0f, 1e-5f);
+    }
+}
+
 TEST_F(Objects, ReparentingRefusesALoop) {
     SceneObject* a = SceneObject::Create("a");
     SceneObject* b = SceneObject::Create("b", &a->GetTransform());

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <tuple>
 
 #include "PhysicsScene.h"
 
@@ -268,6 +270,118 @@ INSTANTIATE_TEST_SUITE_P(Moves, StaticFollows,
                                                           root.SetLocalScale({0.05f, 0.05f, 0.05f});
                                                       }}),
                          CaseName());
+
+// A part of a body (solid or trigger) at (0, 0, 3) below Mid below the body, both at the origin, and
+// a transform write that brings it onto a static trigger: the engine finds it there in the next step
+// and keeps it there, and the body stays where the write left it.
+struct PartMove {
+    const char* name;
+    void (*move)(Transform& body, Transform& mid, Transform& part);
+    Vec3 target;
+    Vec3 bodyAfter;
+};
+
+void PrintTo(const PartMove& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BodyPartPlaced : public PhysicsTest,
+                       public ::testing::WithParamInterface<std::tuple<PartMove, bool>> {};
+
+TEST_P(BodyPartPlaced, ByATransformWriteIsFoundAtItsNewPlace) {
+    const auto& [c, trigger] = GetParam();
+    const Made body = MakeCapsuleBody("Body", {0, 0, 0}, 0.1f, 0.5f);
+    SceneObject* mid = SceneObject::Create("Mid", &body.object->GetTransform());
+    SceneObject* part = SceneObject::Create("Part", &mid->GetTransform());
+    part->GetTransform().SetLocalPosition({0, 0, 3});
+    auto* sphere = part->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.25f);
+    sphere->SetIsTrigger(trigger);
+    const Made target = MakeStaticSphere("Target", c.target, 0.25f, true);
+    host.PhysicsFrames(2);
+    ASSERT_TRUE(target.probe->heard.empty());
+
+    c.move(body.object->GetTransform(), mid->GetTransform(), part->GetTransform());
+    host.PhysicsFrames(1);
+    ASSERT_EQ(target.probe->Count("enter"), 1);
+    EXPECT_EQ(target.probe->Last("enter")->other, part);
+    host.PhysicsFrames(3);
+    EXPECT_EQ(target.probe->Count("leave"), 0);
+    EXPECT_EQ(target.probe->Count("stay"), 3);
+    ExpectNear(sphere->WorldBounds().center, c.target);
+    ExpectNear(body.object->GetTransform().Position(), c.bodyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, BodyPartPlaced,
+                         ::testing::Combine(::testing::Values(
+                                                PartMove{"BodyMoved",
+                                                         [](Transform& b, Transform&, Transform&) {
+                                                             b.SetPosition({3, 0, -3});
+                                                         },
+                                                         {3, 0, 0},
+                                                         {3, 0, -3}},
+                                                PartMove{"BodyTurned",
+                                                         [](Transform& b, Transform&, Transform&) {
+                                                             b.SetRotation(Quat::Euler(0, 90, 0));
+                                                         },
+                                                         {3, 0, 0},
+                                                         {0, 0, 0}},
+                                                PartMove{"BodyScaled",
+                                                         [](Transform& b, Transform&, Transform&) {
+                                                             b.SetLocalScale({2, 2, 2});
+                                                         },
+                                                         {0, 0, 6},
+                                                         {0, 0, 0}},
+                                                PartMove{"MidMoved",
+                                                         [](Transform&, Transform& m, Transform&) {
+                                                             m.SetLocalPosition({3, 0, -3});
+                                                         },
+                                                         {3, 0, 0},
+                                                         {0, 0, 0}},
+                                                PartMove{"PartMoved",
+                                                         [](Transform&, Transform&, Transform& p) {
+                                                             p.SetLocalPosition({3, 0, 0});
+                                                         },
+                                                         {3, 0, 0},
+                                                         {0, 0, 0}}),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<PartMove, bool>>& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) ? "Trigger" : "Solid");
+                         });
+
+// A body that uses its single collider's shape directly keeps that collider's latest placement when
+// a second collider joins it (the body's colliders then go through its compound shape) and when the
+// second leaves again.
+TEST_F(ColliderPlacement, ABodysColliderPlacedWhileItWasAloneStaysThereWhenAnotherJoinsAndLeaves) {
+    SceneObject* o = SceneObject::Create("Body");
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* first = o->AddComponent<SphereCollider>();
+    first->SetRadius(0.25f);
+    first->SetCenter({0, 0, 3});
+    const Made before = MakeStaticSphere("Before", {0, 0, 3}, 0.25f, true);
+    const Made after = MakeStaticSphere("After", {3, 0, 0}, 0.25f, true);
+    host.PhysicsFrames(1);
+    EXPECT_EQ(before.probe->Count("enter"), 1);
+
+    first->SetCenter({3, 0, 0});
+    host.PhysicsFrames(1);
+    EXPECT_EQ(before.probe->Count("leave"), 1);
+    EXPECT_EQ(after.probe->Count("enter"), 1);
+
+    SceneObject* far = SceneObject::Create("Far", &o->GetTransform());
+    far->GetTransform().SetLocalPosition({0, -10, 0});
+    far->AddComponent<SphereCollider>();
+    host.PhysicsFrames(2);
+    DestroyImmediate(far);
+    host.PhysicsFrames(2);
+    EXPECT_EQ(before.probe->Count("enter"), 1) << "the first collider never went back";
+    EXPECT_EQ(after.probe->Count("leave"), 0);
+    EXPECT_EQ(after.probe->Count("enter"), 1);
+    EXPECT_EQ(after.probe->Count("stay"), 4);
+    ExpectNear(o->GetTransform().Position(), {0, 0, 0});
+}
 
 TEST_F(ColliderPlacement, AColliderMovedAndDestroyedBeforeTheStepIsGone) {
     const Made wall = MakeStaticBox("Wall", {10, 0, 0}, {1, 4, 4});
