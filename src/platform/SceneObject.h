@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -49,13 +51,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* match = dynamic_cast<T*>(c.get()); match && !c->IsDestroyed()) return match;
+            if (auto* match = As<T>(c.get()); match && !c->IsDestroyed()) return match;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
-            if (auto* match = dynamic_cast<T*>(c.get()); match && !c->IsDestroyed()) out.push_back(match);
+            if (auto* match = As<T>(c.get()); match && !c->IsDestroyed()) out.push_back(match);
     }
     // This object first, then its children depth first, siblings in order.
     template <class T>
@@ -95,6 +97,16 @@ private:
     friend struct RuntimeAccess;
     SceneObject();
     Component* Attach(std::unique_ptr<Component> component);
+
+    // A final type is matched by its exact type, far cheaper than a cast that searches the
+    // hierarchy: lookups of rectangles, images and texts run every frame.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     template <class Visit>
     bool VisitFrom(bool includeInactive, Visit& visit) const {

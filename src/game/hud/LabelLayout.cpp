@@ -16,7 +16,7 @@
 REGISTER_COMPONENT(LabelLayout);
 
 void LabelLayout::Describe(TypeBuilder<LabelLayout>& type) {
-    type.ExecutionOrder(ExecutionOrderAfterLabels)
+    type.ExecutionOrder(ExecutionOrderAfterHud)
         .Field("_keepClearOf", &LabelLayout::_keepClearOf)
         .Field("_gap", &LabelLayout::_gap)
         .Range(0, 1e4)
@@ -25,7 +25,20 @@ void LabelLayout::Describe(TypeBuilder<LabelLayout>& type) {
 }
 
 void LabelLayout::OnPhysicsStep() {
-    GatherLabels();
+    _placedSinceLayout = true;
+}
+
+// Once a frame, from where the labels' last step put them: the steps before it in the frame
+// placed them again from their characters.
+void LabelLayout::OnFrame() {
+    if (!_placedSinceLayout) return;
+    _placedSinceLayout = false;
+    if (!_treeFound || TreeChanged()) FindTree();
+    LayOut();
+}
+
+void LabelLayout::LayOut() {
+    MeasureLabels();
     OrderForDrawing();
     KeepHintsInView(false);
     GatherKeepClear();
@@ -34,38 +47,100 @@ void LabelLayout::OnPhysicsStep() {
         if (!e.indicator->IsClamped()) {
             const Vec2 p = e.indicator->PlacedPosition();
             _obstacles.push_back({p - e.half, p + e.half});
-            AddShownBoxes(e.indicator->GetSceneObject());  // with its hints
+            AddShownBoxes(e.nodesBegin, e.nodesEnd);  // with its hints
         }
     for (Edge edge : {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right}) SpreadAlong(edge);
     KeepHintsInView(true);
 }
 
 void LabelLayout::KeepHintsInView(bool clamped) {
-    const auto* space = GetComponent<RectTransform>();
-    if (!space) return;
-    const Vec2 half = space->Size() * 0.5f;
+    if (!_space) return;
+    const Vec2 half = _space->Size() * 0.5f;
     for (const Entry& e : _labels)
-        if (e.indicator->IsClamped() == clamped)
-            if (auto* label = e.indicator->GetComponent<CharacterUI>()) label->KeepHintsInside(-half, half);
+        if (e.indicator->IsClamped() == clamped && e.label) e.label->KeepHintsInside(-half, half);
 }
 
-void LabelLayout::GatherLabels() {
+// ---- the tree, found when it changes ---------------------------------------------------------------
+
+bool LabelLayout::TreeChanged() const {
+    if (GetSceneObject().Components().size() != _ownComponents) return true;
+    for (size_t i = 0; i < _keepClearOf.size(); ++i)
+        if (_keepClearOf[i].Get() != _keepClearRoots[i]) return true;
+    // The same number of children, each of them still here and as active: the same labels.
+    const Transform& layer = GetTransform();
+    if (static_cast<size_t>(layer.ChildCount()) != _children.size()) return true;
+    for (const Child& c : _children)
+        if (Object::Resolve(c.handle) != c.transform || c.transform->Parent() != &layer ||
+            c.transform->GetSceneObject().ActiveSelf() != c.active)
+            return true;
+    for (const Node& n : _nodes)
+        if (Object::Resolve(n.handle) != n.object || n.object->GetTransform().ChildCount() != n.children ||
+            n.object->Components().size() != n.components)
+            return true;
+    return false;
+}
+
+void LabelLayout::FindTree() {
+    _treeFound = true;
+    _space = GetComponent<RectTransform>();
+    _ownComponents = GetSceneObject().Components().size();
+    _nodes.clear();
+    _keepClearRoots.clear();
+    _keepClearNodes.clear();
+    for (const Ref<RectTransform>& piece : _keepClearOf) {
+        const RectTransform* root = piece.Get();
+        _keepClearRoots.push_back(root);
+        const int begin = static_cast<int>(_nodes.size());
+        if (root) AddNodes(root->GetSceneObject(), -1);
+        _keepClearNodes.emplace_back(begin, static_cast<int>(_nodes.size()));
+    }
+    _children.clear();
     _labels.clear();
-    int order = 0;
-    for (Transform* child : GetTransform().Children()) {
+    for (const Transform* child : GetTransform().Children()) {
         SceneObject& object = child->GetSceneObject();
+        _children.push_back({child, child->Handle(), object.ActiveSelf()});
         if (!object.ActiveSelf()) continue;
         auto* indicator = object.GetComponent<IndicatorUI>();
         const auto* rect = object.GetComponent<RectTransform>();
         if (!indicator || !rect) continue;
-        const auto* label = object.GetComponent<CharacterUI>();
-        const Character* owner = label ? label->BoundCharacter() : nullptr;
-        _labels.push_back({indicator, rect->Size() * 0.5f, indicator->FollowedPoint().y,
-                           owner && owner->IsPlayer(), EdgeOf(*indicator), order++});
+        Entry e;
+        e.indicator = indicator;
+        e.rect = rect;
+        e.label = object.GetComponent<CharacterUI>();
+        e.nodesBegin = static_cast<int>(_nodes.size());
+        AddNodes(object, -1);
+        e.nodesEnd = static_cast<int>(_nodes.size());
+        _labels.push_back(e);
     }
     // A row can hold every label: room made when the labels first come, not while they move.
     _row.reserve(_labels.size());
     _rest.reserve(_labels.size());
+}
+
+// Inactive objects too: they may show later without the tree changing.
+void LabelLayout::AddNodes(const SceneObject& object, int parent) {
+    const Transform& t = object.GetTransform();
+    const int index = static_cast<int>(_nodes.size());
+    _nodes.push_back({&object, object.Handle(), object.GetComponent<Image>(), object.GetComponent<Text>(),
+                      object.GetComponent<RectTransform>(), parent, t.ChildCount(),
+                      object.Components().size()});
+    for (const Transform* child : t.Children()) AddNodes(child->GetSceneObject(), index);
+}
+
+// ---- one layout ------------------------------------------------------------------------------------
+
+// What may have changed since the last frame: sizes, the characters' depths, where each label is
+// held. Kept in drawing order, which is their order among this object's children, for ties.
+void LabelLayout::MeasureLabels() {
+    int order = 0;
+    for (Entry& e : _labels) {
+        const Character* owner = e.label ? e.label->BoundCharacter() : nullptr;
+        e.half = e.rect->Size() * 0.5f;
+        e.depth = e.indicator->FollowedPoint().y;
+        e.isPlayer = owner && owner->IsPlayer();
+        e.edge = EdgeOf(*e.indicator);
+        e.order = order++;
+    }
 }
 
 // Edge labels first, then labels on screen from the farthest character to the nearest, then the
@@ -85,22 +160,21 @@ void LabelLayout::OrderForDrawing() {
 
 void LabelLayout::GatherKeepClear() {
     _obstacles.clear();
-    for (const Ref<RectTransform>& piece : _keepClearOf)
-        if (const RectTransform* root = piece.Get()) AddShownBoxes(root->GetSceneObject());
+    for (const auto& [begin, end] : _keepClearNodes) AddShownBoxes(begin, end);
 }
 
-// The boxes of what is shown under `root` (images that are not see-through, texts that say
-// something), in the labels' space.
-void LabelLayout::AddShownBoxes(const SceneObject& root) {
+// The boxes of what is shown (images that are not see-through, texts that say something), in
+// the labels' space.
+void LabelLayout::AddShownBoxes(int begin, int end) {
     const Transform& space = GetTransform();
-    root.VisitSubtree(false, [&](const SceneObject& object) {
-        const auto* image = object.GetComponent<Image>();
-        const auto* text = object.GetComponent<Text>();
-        const bool shows = (image && image->Color().a > 0.0f) || (text && !text->GetText().empty());
-        const auto* rect = object.GetComponent<RectTransform>();
-        if (!shows || !rect) return true;
+    for (int i = begin; i < end; ++i) {
+        Node& n = _nodes[static_cast<size_t>(i)];
+        n.active = n.object->ActiveSelf() && (n.parent < 0 ? n.object->ActiveInHierarchy()
+                                                           : _nodes[static_cast<size_t>(n.parent)].active);
+        const bool shows = (n.image && n.image->Color().a > 0.0f) || (n.text && !n.text->GetText().empty());
+        if (!n.active || !shows || !n.rect) continue;
         Vec3 corners[4];
-        rect->GetWorldCorners(corners);
+        n.rect->GetWorldCorners(corners);
         Box box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
         for (const Vec3& corner : corners) {
             const Vec3 local = space.InverseTransformPoint(corner);
@@ -108,8 +182,7 @@ void LabelLayout::AddShownBoxes(const SceneObject& root) {
             box.max = {std::max(box.max.x, local.x), std::max(box.max.y, local.y)};
         }
         _obstacles.push_back(box);
-        return true;
-    });
+    }
 }
 
 LabelLayout::Edge LabelLayout::EdgeOf(const IndicatorUI& indicator) {

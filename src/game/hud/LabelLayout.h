@@ -1,26 +1,35 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/RegistryFwd.h"
 
+class CharacterUI;
+class Image;
 class IndicatorUI;
 class RectTransform;
+class Text;
 
 // Keeps the character labels under its object readable together, after each of them has placed
 // itself. Labels held at the same screen edge are spread along it in their order there, in rows
 // inward when one row cannot hold them, clear of the HUD pieces it is given (clock, ranking,
 // buttons). Labels over characters on screen are drawn over the ones at the edges, nearer
 // characters' over farther ones', and the player's over all.
+//
+// The labels place themselves on each physics step; the layout follows once a frame, when they
+// have. What it reads of the UI tree (the labels and their parts, the objects under the HUD
+// pieces) is found when that tree changes and kept.
 class LabelLayout final : public Component {
 public:
     static void Describe(TypeBuilder<LabelLayout>& type);
 
-    // After every label has placed itself.
-    static constexpr int ExecutionOrderAfterLabels = 100;
+    // After the HUD's own frame steps, so the labels make room for its pieces as they are drawn.
+    static constexpr int ExecutionOrderAfterHud = 100;
 
 protected:
     void OnPhysicsStep() override;
+    void OnFrame() override;
 
 private:
     enum class Edge { Top, Bottom, Left, Right };
@@ -29,8 +38,11 @@ private:
     };
     struct Entry {
         IndicatorUI* indicator = nullptr;
-        Vec2 half;    // half the label's size
-        float depth;  // the character's height on the canvas: higher is farther
+        const RectTransform* rect = nullptr;
+        CharacterUI* label = nullptr;      // null on a label of no character
+        int nodesBegin = 0, nodesEnd = 0;  // its objects in `_nodes`
+        Vec2 half;                         // half the label's size
+        float depth;                       // the character's height on the canvas: higher is farther
         bool isPlayer;
         Edge edge;
         int order;     // its place among the labels when gathered, for ties
@@ -49,10 +61,36 @@ private:
         float start;
     };
 
-    void GatherLabels();
+    // An object under a label or a HUD piece, as found: a handle that stops resolving, another
+    // number of children or of components means the tree changed. Objects of one subtree follow
+    // each other depth first, each after its parent.
+    struct Node {
+        const SceneObject* object;
+        ObjectHandle handle;
+        const Image* image;
+        const Text* text;
+        const RectTransform* rect;
+        int parent;  // index in `_nodes`, or -1 at the subtree's root
+        int children;
+        size_t components;
+        bool active = false;  // in the hierarchy, as of the last layout
+    };
+    // A child of this object as found, with whether it was active.
+    struct Child {
+        const Transform* transform;
+        ObjectHandle handle;
+        bool active;
+    };
+
+    void LayOut();
+    bool TreeChanged() const;
+    void FindTree();
+    void AddNodes(const SceneObject& object, int parent);
+    void MeasureLabels();
     void OrderForDrawing();
     void GatherKeepClear();
-    void AddShownBoxes(const SceneObject& root);
+    // The boxes of what is shown among `_nodes[begin, end)`.
+    void AddShownBoxes(int begin, int end);
     // Keeps the hints of the labels on screen (or of those at an edge) inside the view.
     void KeepHintsInView(bool clamped);
     void SpreadAlong(Edge edge);
@@ -66,6 +104,15 @@ private:
     std::vector<Ref<RectTransform>> _keepClearOf;
     float _gap = 6.0f;
     int _maxRows = 3;
+
+    bool _placedSinceLayout = false;
+    bool _treeFound = false;
+    const RectTransform* _space = nullptr;
+    size_t _ownComponents = 0;
+    std::vector<const RectTransform*> _keepClearRoots;  // as `_keepClearOf` resolved
+    std::vector<std::pair<int, int>> _keepClearNodes;   // each piece's stretch of `_nodes`
+    std::vector<Child> _children;
+    std::vector<Node> _nodes;
 
     std::vector<Entry> _labels;
     std::vector<Entry*> _row;

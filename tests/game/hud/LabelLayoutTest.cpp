@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
+#include "platform/Text.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
 #include "support/AllocCounter.h"
 
 namespace {
@@ -90,11 +93,12 @@ protected:
     }
     Vec2 At(size_t i) const { return indicators[i]->PlacedPosition(); }
     Box BoxOf(size_t i) const { return {At(i) - Half, At(i) + Half}; }
-    // The clock's box on the canvas (its centre at the origin; the canvas scale is 1).
-    Box Clock() {
-        const Rect r = Find<RectTransform>("Clock")->ScreenRect();
+    // A piece's box on the canvas (its centre at the origin; the canvas scale is 1).
+    static Box OnCanvas(const RectTransform& piece) {
+        const Rect r = piece.ScreenRect();
         return {{r.x - 640, r.y - 360}, {r.x + r.width - 640, r.y + r.height - 360}};
     }
+    Box Clock() { return OnCanvas(*Find<RectTransform>("Clock")); }
     void ExpectApart(const char* what) const {
         for (size_t i = 0; i < indicators.size(); ++i)
             for (size_t j = i + 1; j < indicators.size(); ++j)
@@ -160,6 +164,79 @@ TEST_P(EdgeLabelsAndTheClock, KeepClearOfItWhileItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShownOrHidden, EdgeLabelsAndTheClock, ::testing::Bool());
+
+// What the layout keeps clear of is found once and kept: changes made after it has run, to what
+// shows, to the tree under a HUD piece or to the labels themselves, are still followed.
+class LayoutAfterAChange;
+struct LayoutChange {
+    const char* name;
+    const char* what;
+    bool clockShown;
+    // Makes the change and returns the box the labels must now keep clear of, if any.
+    std::optional<Box> (*make)(LayoutAfterAChange&);
+};
+
+class LayoutAfterAChange : public LabelLayoutTest, public ::testing::WithParamInterface<LayoutChange> {
+public:
+    using LabelLayoutTest::Clock;
+    using LabelLayoutTest::Find;
+    using LabelLayoutTest::host;
+    using LabelLayoutTest::indicators;
+    using LabelLayoutTest::OnCanvas;
+};
+
+TEST_P(LayoutAfterAChange, IsFollowed) {
+    const LayoutChange& c = GetParam();
+    Setup({{-0.5f, 0, 100}, {0, 0, 100}, {0.5f, 0, 100}}, c.clockShown);
+    const std::optional<Box> clear = c.make(*this);
+    for (int frame = 0; frame < 2; ++frame) host.Frame(0.02f);
+    ExpectApart(c.what);
+    if (clear) {
+        for (size_t i = 0; i < indicators.size(); ++i)
+            EXPECT_FALSE(BoxOf(i).Overlaps(*clear)) << c.what << ": label " << i;
+    } else {
+        EXPECT_NEAR(At(1).x, 0.0f, 0.5f) << c.what << ": nothing to make room for";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutAfterAChange,
+    ::testing::Values(LayoutChange{"ClockShown", "the clock shown", false,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       view.Find<RectTransform>("Clock")->GetSceneObject().SetActive(true);
+                                       return view.Clock();
+                                   }},
+                      LayoutChange{"ClockTextEmptied", "the clock's text emptied", true,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       view.Find<Text>("Clock")->SetText("");
+                                       return std::nullopt;
+                                   }},
+                      // The clock no longer shows: only a layout that saw the new piece keeps clear.
+                      LayoutChange{"PieceAdded", "a piece added under the emptied clock", true,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       RectTransform* clock = view.Find<RectTransform>("Clock");
+                                       view.Find<Text>("Clock")->SetText("");
+                                       SceneObject* badge =
+                                           SceneObject::Create("Badge", &clock->GetTransform());
+                                       RectTransform& rect = RectTransform::Ensure(*badge);
+                                       rect.SetSizeDelta({200, 80});
+                                       badge->AddComponent<Text>()->SetText("!");
+                                       return LayoutAfterAChange::OnCanvas(rect);
+                                   }},
+                      LayoutChange{"LabelTakenAway", "a label taken away", true,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       DestroyImmediate(&view.indicators[1]->GetSceneObject());
+                                       view.indicators.erase(view.indicators.begin() + 1);
+                                       return view.Clock();
+                                   }},
+                      LayoutChange{"LabelShownAgain", "a hidden label shown again", true,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       view.indicators[1]->GetSceneObject().SetActive(false);
+                                       view.host.Frame(0.02f);
+                                       view.indicators[1]->GetSceneObject().SetActive(true);
+                                       return view.Clock();
+                                   }}),
+    [](const ::testing::TestParamInfo<LayoutChange>& change) { return std::string(change.param.name); });
 
 TEST_F(LabelLayoutTest, LabelsThatOneRowCannotHoldGoToRowsFurtherIn) {
     std::vector<Vec3> targets;
