@@ -1,7 +1,5 @@
 #include "app/bot/AutoplayBot.h"
 
-#include <typeinfo>
-
 #include "game/characters/PlayerCharacter.h"
 #include "game/flow/LevelController.h"
 #include "game/food/Food.h"
@@ -10,6 +8,7 @@
 #include "game/input/JoystickRaycastChecker.h"
 #include "platform/Button.h"
 #include "platform/RectTransform.h"
+#include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/World.h"
 
@@ -35,9 +34,10 @@ void AutoplayBot::BeforeFrame(float frameTime) {
 }
 
 Button* AutoplayBot::FindPressableButton() {
+    // Button is final: its registered type is enough, and far cheaper to test on every component.
+    static const TypeInfo* const buttonType = &TypeInfoOf<Button>();
     for (Component* component : Lookup::AllComponents()) {
-        // Button is final: its exact type is enough, and far cheaper to test on every component.
-        if (typeid(*component) != typeid(Button)) continue;
+        if (component->GetTypeInfo() != buttonType) continue;
         auto* button = static_cast<Button*>(component);
         if (!button->Interactable() || !button->GetSceneObject().ActiveInHierarchy()) continue;
         const RectTransform* rect = button->GetComponent<RectTransform>();
