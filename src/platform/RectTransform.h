@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Math.h"
 #include "platform/RegistryFwd.h"
 
@@ -42,6 +44,7 @@ struct LayoutValue {
 class RectTransform final : public Component {
 public:
     RectTransform();
+    ~RectTransform() override;
     static void Describe(TypeBuilder<RectTransform>& type);
 
     // The object's rectangle, added when missing; rectangles already below it keep their anchored
@@ -76,6 +79,11 @@ public:
     Rect ScreenRect() const;
 
     RectTransform* ParentRect() const;
+
+    // Grows whenever any rectangle's anchors, pivot or size delta change and whenever a rectangle
+    // is made or goes: while it stands, every rectangle keeps its size, so a rectangle whose
+    // transform's WorldVersion stands too keeps its corners.
+    static uint64_t LayoutVersion();
     // The nearest canvas on this object or above it, or null.
     Canvas* GetCanvas() const;
 

@@ -167,12 +167,19 @@ void LabelLayout::GatherKeepClear() {
 // the labels' space.
 void LabelLayout::AddShownBoxes(int begin, int end) {
     const Transform& space = GetTransform();
+    const uint64_t layoutVersion = RectTransform::LayoutVersion(), spaceVersion = space.WorldVersion();
     for (int i = begin; i < end; ++i) {
         Node& n = _nodes[static_cast<size_t>(i)];
         n.active = n.object->ActiveSelf() && (n.parent < 0 ? n.object->ActiveInHierarchy()
                                                            : _nodes[static_cast<size_t>(n.parent)].active);
         const bool shows = (n.image && n.image->Color().a > 0.0f) || (n.text && !n.text->GetText().empty());
         if (!n.active || !shows || !n.rect) continue;
+        const uint64_t worldVersion = n.object->GetTransform().WorldVersion();
+        if (n.worldVersion != 0 && n.layoutVersion == layoutVersion && n.worldVersion == worldVersion &&
+            n.spaceVersion == spaceVersion) {
+            _obstacles.push_back(n.box);
+            continue;
+        }
         Vec3 corners[4];
         n.rect->GetWorldCorners(corners);
         Box box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
@@ -181,6 +188,10 @@ void LabelLayout::AddShownBoxes(int begin, int end) {
             box.min = {std::min(box.min.x, local.x), std::min(box.min.y, local.y)};
             box.max = {std::max(box.max.x, local.x), std::max(box.max.y, local.y)};
         }
+        n.box = box;
+        n.layoutVersion = layoutVersion;
+        n.worldVersion = worldVersion;
+        n.spaceVersion = spaceVersion;
         _obstacles.push_back(box);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,11 @@ private:
         int children;
         size_t components;
         bool active = false;  // in the hierarchy, as of the last layout
+        // Its box as last worked out, and what it was worked out from: it stands while no
+        // rectangle's layout, nothing up its own chain of transforms and nothing up the labels'
+        // has changed.
+        Box box{};
+        uint64_t layoutVersion = 0, worldVersion = 0, spaceVersion = 0;
     };
     // A child of this object as found, with whether it was active.
     struct Child {

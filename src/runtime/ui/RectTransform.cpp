@@ -22,6 +22,8 @@ Vec2 LerpUnclamped(Vec2 a, Vec2 b, Vec2 t) {
 
 using KeptList = std::vector<std::pair<RectTransform*, Vec2>>;
 
+uint64_t g_layoutVersion = 0;
+
 // This rectangle and every rectangle below it through a chain of rectangles, parents first, with
 // their anchored positions. A child without a rectangle lays its own children out on a zero-size
 // rectangle, which no change up here can move.
@@ -46,12 +48,22 @@ bool FieldCodec<LayoutValue>::Load(LayoutValue& out, const DataNode& n, LoadCont
     return true;
 }
 
+uint64_t RectTransform::LayoutVersion() {
+    return g_layoutVersion;
+}
+
+// A rectangle that comes or goes can change the sizes of those below it.
 RectTransform::RectTransform() {
+    ++g_layoutVersion;
     _anchorMin = {{0.5f, 0.5f}, this, &RectTransform::SetAnchorMin};
     _anchorMax = {{0.5f, 0.5f}, this, &RectTransform::SetAnchorMax};
     _pivot = {{0.5f, 0.5f}, this, &RectTransform::SetPivot};
     _sizeDelta = {{100.0f, 100.0f}, this, &RectTransform::SetSizeDelta};
     _anchoredPosition = {{0.0f, 0.0f}, this, &RectTransform::SetAnchoredPosition};
+}
+
+RectTransform::~RectTransform() {
+    ++g_layoutVersion;
 }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
@@ -122,6 +134,7 @@ void RectTransform::OnCopied(const Component& original) {
 
 template <class Change>
 void RectTransform::ChangeLayout(Change change) {
+    ++g_layoutVersion;
     KeptList kept;
     Keep(*this, kept);
     change();

@@ -223,6 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
                                        badge->AddComponent<Text>()->SetText("!");
                                        return LayoutAfterAChange::OnCanvas(rect);
                                    }},
+                      LayoutChange{"ClockMoved", "the clock moved onto the labels", true,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       view.Find<RectTransform>("Clock")->SetAnchoredPosition({200, -40});
+                                       return view.Clock();
+                                   }},
+                      LayoutChange{"ClockWidened", "the clock widened", true,
+                                   [](LayoutAfterAChange& view) -> std::optional<Box> {
+                                       view.Find<RectTransform>("Clock")->SetSizeDelta({700, 80});
+                                       return view.Clock();
+                                   }},
                       LayoutChange{"LabelTakenAway", "a label taken away", true,
                                    [](LayoutAfterAChange& view) -> std::optional<Box> {
                                        DestroyImmediate(&view.indicators[1]->GetSceneObject());
