@@ -294,14 +294,7 @@ void WorldPass::DrawStyle(const DrawList& list, SurfaceStyle style, bool opaque)
                 if (_detail[i] == detail && items[i].style == style && items[i].mesh == mesh &&
                     (!opaque || !IsTransparent(items[i])))
                     _group.push_back(i);
-            // Floors that overlap lie in one plane, where the last listed shows. Drawn last first
-            // and kept only where strictly nearer, the hidden ones are never shaded.
-            if (style == SurfaceStyle::Floor) {
-                std::reverse(_group.begin(), _group.end());
-                glDepthFunc(GL_LESS);
-            }
             DrawGroup(list, mesh, detail, _group);
-            glDepthFunc(GL_LEQUAL);
         }
     }
 }
@@ -316,8 +309,13 @@ void WorldPass::DrawItems(const DrawList& list, const Mat4& viewProj, Vec3 eye, 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
-    for (const SurfaceStyle style :
-         {SurfaceStyle::Lit, SurfaceStyle::Unlit, SurfaceStyle::Wall, SurfaceStyle::Floor})
+    // The floor first and without depth: nothing lies below it, and software GL shades the floor
+    // under other things for less than it tests and writes depth on every floor pixel. Floors that
+    // overlap lie in one plane, where the last listed shows, as drawn in order.
+    glDisable(GL_DEPTH_TEST);
+    DrawStyle(list, SurfaceStyle::Floor, true);
+    glEnable(GL_DEPTH_TEST);
+    for (const SurfaceStyle style : {SurfaceStyle::Lit, SurfaceStyle::Unlit, SurfaceStyle::Wall})
         DrawStyle(list, style, true);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
