@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,16 @@ T* Instantiate(const T& original, Args&&... args) {
     return static_cast<T*>(CloneCounterpart(original, *copy));
 }
 Component* CloneCounterpart(const Component& original, const SceneObject& copyRoot);
+
+// Copies of a template made ready before play: after this, `count` copies of it can be made (all
+// at once, or again after their destruction) without building one, so copying it allocates
+// nothing. A level calls it while it loads, for each template it copies in play, with the most
+// copies its data lets live at once. Objects that are not templates are ignored.
+void ReadyCopies(const SceneObject& templateRoot, size_t count);
+template <class T>
+void ReadyCopies(const T& templateComponent, size_t count) {
+    ReadyCopies(templateComponent.GetSceneObject(), count);
+}
 
 // Destroys the object and its subtree at the end of the frame, or `delay` seconds later.
 void Destroy(SceneObject* object, float delay = 0.0f);

@@ -47,11 +47,9 @@ protected:
     int frames = 0;
 };
 
-// Off until its last allocations are gone: on main as of this writing, the fourth level allocates
-// 64 times in two frames about 21 s in (before the rebase onto main it allocated nothing).
-TEST_F(LevelAllocations, DISABLED_ALevelAllocatesNothingAfterItsFirstSecondsOnceThreeWerePlayed) {
-    // Warm-up: three whole levels played by the bot to their results (the kept copies grow to the
-    // busiest moment seen so far, and later levels are busier).
+TEST_F(LevelAllocations, ALevelAllocatesNothingAfterItsFirstSecondsOnceThreeWerePlayed) {
+    // Warm-up: three whole levels played by the bot to their results (buffers that grow with play,
+    // such as label rows, reach their room; food and carriers are made ready as a level loads).
     const LevelController* previous = nullptr;
     for (int level = 0; level < WarmUpLevels + 1; ++level) {
         while ((!Running() || LevelController::Instance() == previous) && frames < MaxFrames) Frame();

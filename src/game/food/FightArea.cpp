@@ -67,6 +67,7 @@ void FightArea::CollectPoints() {
 
 void FightArea::OnCreate() {
     CollectPoints();
+    if (LevelFoodManager* food = LevelFoodManager::Instance()) food->ReadyFoodForPoints(_points.size());
     DressArena();
     if (LevelController* level = LevelController::Instance())
         level->Event_ShowDownStart.Subscribe(this, &FightArea::OnShowDownStart);

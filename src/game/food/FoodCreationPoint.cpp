@@ -9,11 +9,6 @@ void FoodCreationPoint::Describe(TypeBuilder<FoodCreationPoint>& type) {
     type.TakesNoSteps();
 }
 
-namespace {
-// The food a point holds and the next one, made there while the eaten one still shows its crumbs.
-constexpr int FoodsHeldAtOnce = 2;
-}  // namespace
-
 void FoodCreationPoint::OnCreate() {
     GetTransform().ReserveChildren(FoodsHeldAtOnce);
 }

@@ -10,6 +10,9 @@ class FoodCreationPoint final : public Component {
 public:
     static void Describe(TypeBuilder<FoodCreationPoint>& type);
 
+    // The food a point holds and the next one, made there while the eaten one still shows its crumbs.
+    static constexpr int FoodsHeldAtOnce = 2;
+
     using FoodCreationPointEvent = Event<FoodCreationPoint*>;
     FoodCreationPointEvent Event_FoodCollected;
 

@@ -4,6 +4,7 @@
 
 #include "game/food/DroppedFoodHolder.h"
 #include "game/food/Food.h"
+#include "game/food/FoodCreationPoint.h"
 #include "game/food/FoodPrefabList.h"
 #include "game/foundation/GeneralFuncs.h"
 #include "platform/Log.h"
@@ -22,6 +23,20 @@ void LevelFoodManager::OnCreate() {
         _shuffleWorking.reserve(list->Prefabs.size());
         _shuffled.reserve(list->Prefabs.size());
     }
+    ReadyFoodForPoints(0);
+}
+
+void LevelFoodManager::ReadyFoodForPoints(size_t points) {
+    _points += points;
+    const size_t onPoints = _points * FoodCreationPoint::FoodsHeldAtOnce;
+    const size_t spilled = static_cast<size_t>(SpillsReady) * MaxDroppedPieces;
+    if (const FoodPrefabList* list = AllFoodPrefabsList.Get()) {
+        for (const Ref<Food>& food : list->Prefabs)
+            if (food) ReadyCopies(*food, onPoints + spilled);
+        for (const Ref<Food>& food : list->SuperFoodPrefabs)
+            if (food) ReadyCopies(*food, onPoints);
+    }
+    if (const DroppedFoodHolder* carrier = _droppedFoodHolderPrefab.Get()) ReadyCopies(*carrier, spilled);
 }
 
 void LevelFoodManager::AddFoodToList(Food* food) {

@@ -20,6 +20,10 @@ public:
     static constexpr size_t ExpectedFoods = 256;
     // A ram never spills more pieces than this, whatever the templates weigh.
     static constexpr int MaxDroppedPieces = 15;
+    // Copies are made ready as the level loads, so that play never builds one: each food template
+    // for all the level's creation points full of it (FoodCreationPoint::FoodsHeldAtOnce each),
+    // and carriers, and normal food of each template, for this many full spills at once.
+    static constexpr int SpillsReady = 8;
     // The throw: its strength grows with the push, plus a base that always lifts the piece.
     static constexpr float ThrowForceCoef = 0.13f;
     static constexpr float ThrowBaseForce = 125.0f;
@@ -39,6 +43,10 @@ public:
     void CreateDroppedFoodsForDamage(Vec3 pos, Vec3 force, float damage, bool isTutorialFood);
     void CreateDroppedFood(const Food& foodTemplate, Vec3 pos, Vec3 forceDir, bool isTutorialFood);
 
+    // A fight area's creation points join the level's, and copies are made ready for them; the
+    // area calls it as it is created.
+    void ReadyFoodForPoints(size_t points);
+
 protected:
     void OnCreate() override;
 
@@ -50,4 +58,5 @@ private:
     std::vector<Ref<Food>> _currentFoods;
     std::vector<Ref<Food>> _shuffleWorking;  // room for the spill's shuffle of the templates
     std::vector<Ref<Food>> _shuffled;
+    size_t _points = 0;  // the creation points of the level's fight areas
 };

@@ -386,7 +386,8 @@ SceneObject* ObjectWorld::Clone(const SceneObject& original, Transform* parent) 
 // built afresh in place, so the copy holds no state, subscription or handle of its old life. Only
 // the memory is reused: a reused copy gets new handles, its field values from the template, and
 // its creation steps run as for any new copy. Runtime components may keep their buffers' room.
-// There are never more kept copies of a template than there were live ones at the busiest moment.
+// There are never more kept copies of a template than there were live ones at the busiest moment,
+// or than a level made ready as it loaded (ReadyCopies).
 
 // The copy still has the template's objects and component types, in the same order: nothing was
 // added to it or moved into it while it lived (a copy of another template is not part of it).
@@ -470,6 +471,35 @@ SceneObject* ObjectWorld::TakeKeptCopy(const SceneObject& original) {
         return nullptr;
     }
     return nullptr;
+}
+
+void ObjectWorld::ReadyCopies(const SceneObject& original, size_t count) {
+    if (RuntimeAccess::SceneOf(original) != _templateStore || RuntimeAccess::TransformOf(original)->Parent())
+        return;
+    const ObjectHandle source = original.Handle();
+    size_t waiting = 0;
+    for (const SceneObject* root : _kept) waiting += RuntimeAccess::TemplateOf(*root) == source ? 1 : 0;
+    for (const SceneObject* o : _graveyard)
+        waiting += RuntimeAccess::TemplateOf(*o) == source && !RuntimeAccess::Kept(*o) ? 1 : 0;
+    if (waiting >= count) return;
+    CloneScratch scratch;
+    PushBuildTarget(nullptr);
+    BeginBatch();
+    for (; waiting < count; ++waiting) {
+        // Never created, so no step of theirs runs; the lists of components owed steps and creation
+        // give them back at once, as nothing else joined them meanwhile.
+        const size_t pending = _pendingSteps.size(), awaiting = _awaitingCreation.size();
+        scratch.pairs.clear();
+        scratch.remap.map.clear();
+        SceneObject* copy = CloneTree(original, nullptr, scratch.pairs);
+        RuntimeAccess::TemplateOf(*copy) = source;
+        CopyFields(original, *copy, scratch.pairs, scratch.remap);  // buffers get their room
+        DestroyTree(*copy);                                         // kept at the next collection
+        _pendingSteps.resize(pending);
+        _awaitingCreation.resize(awaiting);
+    }
+    EndBatch();
+    PopBuildTarget();
 }
 
 void ObjectWorld::DropKeptCopies() {

@@ -78,6 +78,11 @@ public:
     size_t KeptCopies() const { return _kept.size(); }
     // Frees the kept copies (they go with the next collection), giving their memory back.
     void DropKeptCopies();
+    // Builds kept copies of the template until `count` of them wait (those destroyed in this frame
+    // count), so that as many copies can be made later without building one. The new ones are
+    // built outside every scene: none of their steps runs and nothing else sees them. For a
+    // level's load; a root object of the template store only.
+    void ReadyCopies(const SceneObject& original, size_t count);
 
 private:
     struct DelayedDestroy {

@@ -48,6 +48,10 @@ Component* CloneCounterpart(const Component& original, const SceneObject& copyRo
     return W().Counterpart(original, copyRoot);
 }
 
+void ReadyCopies(const SceneObject& templateRoot, size_t count) {
+    W().ReadyCopies(templateRoot, count);
+}
+
 void Destroy(SceneObject* object, float delay) {
     if (!object || object->IsDestroyed()) return;
     W().DestroyLater(*object, Time::TimeSinceStart() + (delay > 0.0f ? delay : 0.0f));

@@ -2,11 +2,12 @@
 
 #include "runtime/core/Host.h"
 #include "runtime/services/HapticsOutput.h"
+#include "runtime/services/RecordingRoom.h"
 
 REGISTER_RUNTIME_SYSTEM(HapticsRecorder, 900);
 
 void HapticsRecorder::Pulse(HapticKind kind) {
-    _pulses.push_back(kind);
+    AppendWithinRoom(_pulses, ReservedEntries, kind);
     if (_output) _output->Pulse(kind);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Receives every Haptics::Pulse of its host: keeps the kinds in order and hands each to the
+// Receives every Haptics::Pulse of its host: keeps the latest kinds in order and hands each to the
 // plugged-in output, if any.
 
 #include <cstddef>
@@ -13,7 +13,8 @@ class HapticsOutput;
 
 class HapticsRecorder final : public RuntimeSystem {
 public:
-    // Room for the pulses of several levels made up front, so that a pulse allocates nothing.
+    // Room for the pulses of several levels made up front; past it the older half goes, so that a
+    // pulse allocates nothing.
     static constexpr size_t ReservedEntries = 1024;
     HapticsRecorder() { _pulses.reserve(ReservedEntries); }
 

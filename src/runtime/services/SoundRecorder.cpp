@@ -2,12 +2,13 @@
 
 #include "platform/Audio.h"
 #include "runtime/core/Host.h"
+#include "runtime/services/RecordingRoom.h"
 #include "runtime/services/SoundOutput.h"
 
 REGISTER_RUNTIME_SYSTEM(SoundRecorder, 900);
 
 void SoundRecorder::Play(std::string_view soundName) {
-    _played.emplace_back(soundName);
+    AppendWithinRoom(_played, ReservedEntries, soundName);
     if (_output) _output->Play(soundName);
 }
 

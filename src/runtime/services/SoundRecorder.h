@@ -1,7 +1,7 @@
 #pragma once
 
-// Receives every Audio::Play of its host: keeps the names in order (for tests and headless runs)
-// and hands each to the plugged-in output, if any.
+// Receives every Audio::Play of its host: keeps the latest names in order (for tests and headless
+// runs) and hands each to the plugged-in output, if any.
 
 #include <cstddef>
 #include <string>
@@ -14,7 +14,8 @@ class SoundOutput;
 
 class SoundRecorder final : public RuntimeSystem {
 public:
-    // Room for the sounds of several levels made up front, so that playing allocates nothing.
+    // Room for the sounds of several levels made up front; past it the older half goes, so that
+    // playing allocates nothing.
     static constexpr size_t ReservedEntries = 1024;
     SoundRecorder() { _played.reserve(ReservedEntries); }
 

@@ -150,6 +150,41 @@ TEST_F(Templates_, AReusedCopyIsTheSameAsAFreshOneAndHearsNothingFromItsOldLife)
     EXPECT_EQ(StateOf(*third), alike);
 }
 
+// Copies made ready before play are built unseen, and the copies made later take them.
+TEST_F(Templates_, CopiesMadeReadyRunNoStepAndServeTheCopiesMadeLater) {
+    const size_t objects = host.World().ObjectCount();
+    ReadyCopies(*root, 2);
+    ReadyCopies(*root, 1);     // as many wait already: nothing more is built
+    ReadyCopies(*outside, 4);  // not a template: nothing to do
+    host.Frame(0.02f);
+    EXPECT_TRUE(StepLog().empty()) << "no step of a ready copy runs";
+    EXPECT_EQ(FindObjectOfType<Probe>(true), nullptr) << "nothing finds them";
+    EXPECT_EQ(host.World().ObjectCount(), objects);
+    ASSERT_EQ(host.World().KeptCopies(), 2u);
+
+    std::vector<Probe*> copies;
+    for (size_t kept = 2; kept-- > 0;) {
+        copies.push_back(Instantiate(*rootProbe, Vec3(5, 0, 0), Quat::Identity()));
+        EXPECT_EQ(host.World().KeptCopies(), kept);
+    }
+    copies.push_back(Instantiate(*rootProbe, Vec3(5, 0, 0), Quat::Identity()));  // built new
+    EXPECT_EQ(host.World().ObjectCount(), objects + 3 * 2);
+    EXPECT_EQ(std::count(StepLog().begin(), StepLog().end(), "root:create"), 3);
+    for (Probe* copy : copies) {
+        const CopyState state = StateOf(*copy);
+        EXPECT_EQ(state.label, "root");
+        EXPECT_EQ(state.number, 7);
+        EXPECT_TRUE(state.targetIsItsChild && state.peerIsItself && state.firstTargetIsItsChild);
+        EXPECT_EQ(state.position, Vec3(5, 0, 0));
+        EXPECT_EQ(state.childPosition, Vec3(5, 2, 0));
+    }
+    // Destroyed, all three are kept; asking for fewer builds nothing.
+    for (Probe* copy : copies) Destroy(&copy->GetSceneObject());
+    host.Frame(0.02f);
+    ReadyCopies(*root, 3);
+    EXPECT_EQ(host.World().KeptCopies(), 3u);
+}
+
 // A copy destroyed after something was added to it no longer has its template's shape: it goes.
 TEST_F(Templates_, ACopyThatChangedShapeIsNotKept) {
     const size_t objects = host.World().ObjectCount();

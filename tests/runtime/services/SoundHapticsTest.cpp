@@ -11,6 +11,7 @@
 #include "runtime/services/HapticsRecorder.h"
 #include "runtime/services/SoundOutput.h"
 #include "runtime/services/SoundRecorder.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -57,6 +58,30 @@ TEST(SoundAndHaptics, APluggedInOutputGetsEachOneBesidesTheRecord) {
     EXPECT_EQ(pad.felt, (std::vector<HapticKind>{HapticKind::MediumImpact}));
     EXPECT_EQ(host.System<SoundRecorder>()->Played().size(), 2u);
     EXPECT_EQ(host.System<HapticsRecorder>()->Pulses().size(), 2u);
+}
+
+// A long run keeps the latest entries, in order, in the room made up front.
+TEST(SoundAndHaptics, ARecordPastItsRoomKeepsItsLatestEntriesInOrderWithoutAllocating) {
+    Host host(HostOptions::Headless());
+    const size_t total = SoundRecorder::ReservedEntries * 3 + 7;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < total; ++i) names.push_back(std::to_string(i));
+    const HapticKind kinds[] = {HapticKind::Selection, HapticKind::LightImpact, HapticKind::RigidImpact};
+    const AllocScope scope;
+    for (size_t i = 0; i < total; ++i) {
+        Audio::Play(names[i]);
+        Haptics::Pulse(kinds[i % 3]);
+    }
+    EXPECT_EQ(scope.Allocations(), 0u);
+    const auto& played = host.System<SoundRecorder>()->Played();
+    const auto& pulses = host.System<HapticsRecorder>()->Pulses();
+    ASSERT_FALSE(played.empty());
+    EXPECT_LE(played.size(), SoundRecorder::ReservedEntries);
+    EXPECT_GE(played.size(), SoundRecorder::ReservedEntries / 2);
+    const size_t first = total - played.size();
+    for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(played[i], names[first + i]) << i;
+    ASSERT_EQ(pulses.size(), played.size());
+    for (size_t i = 0; i < pulses.size(); ++i) ASSERT_EQ(pulses[i], kinds[(first + i) % 3]) << i;
 }
 
 TEST(SoundAndHaptics, EachHostStartsWithAnEmptyRecord) {
