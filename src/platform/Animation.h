@@ -83,6 +83,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnCopied(const Component& original) override;
 
 private:

@@ -10,9 +10,9 @@
 
 REGISTER_COMPONENT(Animator);
 
-Animator::Animator() {
-    AnimatorSystem::Register(this);
-}
+// The frame's walk lists an animator from its creation to its destruction only: a kept copy's
+// animator, waiting destroyed for its reuse, costs the walk nothing.
+Animator::Animator() = default;
 
 Animator::~Animator() {
     AnimatorSystem::Unregister(this);
@@ -30,8 +30,13 @@ constexpr size_t ParameterRoom = 8;
 }  // namespace
 
 void Animator::OnCreate() {
+    AnimatorSystem::Register(this);
     _params.reserve(ParameterRoom);
     AddDeclaredParameters();
+}
+
+void Animator::OnDestroy() {
+    AnimatorSystem::Unregister(this);
 }
 
 // A copy makes its room as it is made, where a kept copy reused keeps it.
