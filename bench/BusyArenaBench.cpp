@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "runtime/core/Host.h"
 #include "runtime/data/DataLoader.h"
+#include "runtime/physics/EngineAllocations.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"
 #include "support/FoodArena.h"
@@ -103,6 +104,7 @@ void BM_BusyArena_Frame(benchmark::State& state) {
         return;
     }
     uint64_t all = 0, quiet = 0, quietFrames = 0;
+    const uint64_t engineBefore = EngineAllocations::Count();
     for (auto _ : state) {
         const size_t objects = level.host.World().ObjectCount();
         const int eaten = EatenFood();
@@ -117,6 +119,8 @@ void BM_BusyArena_Frame(benchmark::State& state) {
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(all), benchmark::Counter::kAvgIterations);
+    state.counters["engine_allocs"] = benchmark::Counter(
+        static_cast<double>(EngineAllocations::Count() - engineBefore), benchmark::Counter::kAvgIterations);
     state.counters["quiet_allocs"] = static_cast<double>(quiet);
     state.counters["quiet_frames"] = static_cast<double>(quietFrames);
     state.counters["carriers"] = static_cast<double>(FindObjectsOfType<DroppedFoodHolder>().size());

@@ -15,6 +15,7 @@
 #include "runtime/core/Host.h"
 #include "runtime/physics/BodyProxy.h"
 #include "runtime/physics/ColliderProxy.h"
+#include "runtime/physics/EngineAllocations.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"
 #include "support/OwnDataRun.h"
@@ -69,10 +70,12 @@ void BM_LevelSteadyFrame(benchmark::State& state) {
     const float step = level.host.PhysicsStep();
     for (int i = 0; i < WarmUpSteps; ++i) level.Frame(step);
     const Ref<LevelController> controller = FindObjectOfType<LevelController>();
-    const uint64_t before = AllocCounter::Count();
+    const uint64_t before = AllocCounter::Count(), engineBefore = EngineAllocations::Count();
     for (auto _ : state) level.Frame(step);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocCounter::Count() - before),
                                                   benchmark::Counter::kAvgIterations);
+    state.counters["engine_allocs"] = benchmark::Counter(
+        static_cast<double>(EngineAllocations::Count() - engineBefore), benchmark::Counter::kAvgIterations);
     if (!controller || controller.Get() != LevelController::Instance())
         state.SkipWithError("the level ended during the run");
 }

@@ -11,6 +11,7 @@
 #include "game/food/DroppedFoodHolder.h"
 #include "platform/World.h"
 #include "runtime/core/Host.h"
+#include "runtime/physics/EngineAllocations.h"
 #include "support/AllocCounter.h"
 #include "support/OwnDataRun.h"
 
@@ -69,9 +70,11 @@ TEST_F(LevelAllocations, ALevelAllocatesNothingAfterItsFirstSecondsOnceThreeWere
         const size_t objects = host->World().ObjectCount();
         bot.BeforeFrame(FrameTime);  // the test's player, not the game: outside the count
         const AllocScope scope;
+        const uint64_t engineBefore = EngineAllocations::Count();
         host->Frame(FrameTime);
         ++frames;
-        const uint64_t made = scope.Allocations();
+        // The physics engine's own allocations count too.
+        const uint64_t made = scope.Allocations() + (EngineAllocations::Count() - engineBefore);
         if (!Running() || LevelController::Instance() != second) break;  // the result's frame is not play
         allocations += made;
         if (made != 0 && allocatingFrames.size() < 10) allocatingFrames.push_back(measured);
