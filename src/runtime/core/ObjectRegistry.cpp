@@ -37,6 +37,8 @@ void Object::Renew() {
     } else {
         index = static_cast<uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        // Every slot may come free: the list has room for all, so retiring allocates nothing.
+        table.free.reserve(table.slots.capacity());
     }
     table.slots[index].object = this;
     _handle = ObjectHandle{index, table.slots[index].generation};

@@ -23,6 +23,8 @@ REGISTER_RUNTIME_SYSTEM(PhysicsWorld, 100);
 namespace {
 
 PhysicsWorld* g_current = nullptr;
+// Room for a busy level's moving statics and leaving colliders, so that a step allocates nothing.
+constexpr size_t ColliderListsRoom = 512;
 
 // Group test, layer test, and a body never touches its own colliders (a character's pick-up
 // trigger sits on the character).
@@ -89,6 +91,9 @@ PhysicsWorld::PhysicsWorld() {
     // Resting bodies settle a little into what they rest on, so their contact stays touching
     // instead of flickering around zero distance.
     world.getSolverInfo().m_linearSlop = 0.005f;
+    _awakeStatics.reserve(ColliderListsRoom);
+    _unattached.reserve(ColliderListsRoom);
+    _leaving.reserve(ColliderListsRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
