@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return _activeSeenAt == s_activityClock ? _activeInHierarchy : WorkOutActiveInHierarchy();
+    }
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *_transform; }
@@ -97,6 +100,11 @@ private:
     friend struct RuntimeAccess;
     SceneObject();
     Component* Attach(std::unique_ptr<Component> component);
+    bool WorkOutActiveInHierarchy() const;
+    // Every change that can turn an object on or off in the hierarchy (an active flag set, a
+    // parent link changed) moves this clock; an object's flag is worked out again, from its
+    // parent's, when it was last worked out at another time.
+    static void ActivityChanged() { ++s_activityClock; }
 
     // A final type is matched by its exact type, far cheaper than a cast that searches the
     // hierarchy: lookups of rectangles, images and texts run every frame.
@@ -121,6 +129,9 @@ private:
     std::string _tag = "Untagged";
     bool _activeSelf = true;
     bool _destroyed = false;
+    mutable bool _activeInHierarchy = true;
+    mutable uint64_t _activeSeenAt = 0;  // the activity clock it was worked out at; 0 never
+    static inline uint64_t s_activityClock = 1;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -63,6 +63,7 @@ private:
     friend struct RuntimeAccess;
     void Touch();
     void DetachFromParent();
+    void MarkChain(uint64_t version);
     // The world placement, worked out from the parent's and kept until this transform or one
     // above it changes: lookups of deep objects (food on its point in its area) are constant.
     struct WorldPose {
@@ -71,6 +72,7 @@ private:
         Vec3 scale;
     };
     const WorldPose& World() const;
+    const WorldPose& WorkOutWorld() const;
 
     Vec3 _localPosition;
     Quat _localRotation;
@@ -78,6 +80,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _version = 0;
+    // The newest version on the way up to the root (the world version): a change passes it down
+    // to the transforms below, so reading it walks nothing.
+    uint64_t _chainVersion = 0;
     mutable WorldPose _world;
     mutable uint64_t _worldVersion = 0;  // the WorldVersion _world was worked out at; 0 never
     bool _watched = false;  // its changes are recorded (the runtime keeps a list of changed transforms)

@@ -1,4 +1,5 @@
 // Slot table behind ObjectHandle: a handle resolves only while its slot's generation matches.
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,12 @@ SlotTable& Table() {
     return table;
 }
 
+// Where Resolve reads the slots: handles are resolved far more often than objects are made, and a
+// plain constant-initialised view skips the table's first-use guard. Kept up to date by Renew, the
+// only place the table grows; empty (everything resolves to none) before the first object.
+constinit const Slot* g_slots = nullptr;
+constinit size_t g_slotCount = 0;
+
 }  // namespace
 
 Object::Object() {
@@ -39,6 +46,8 @@ void Object::Renew() {
         table.slots.emplace_back();
         // Every slot may come free: the list has room for all, so retiring allocates nothing.
         table.free.reserve(table.slots.capacity());
+        g_slots = table.slots.data();
+        g_slotCount = table.slots.size();
     }
     table.slots[index].object = this;
     _handle = ObjectHandle{index, table.slots[index].generation};
@@ -53,9 +62,8 @@ bool Object::IsAlive() const {
 }
 
 Object* Object::Resolve(ObjectHandle handle) {
-    const SlotTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[handle.index];
+    if (handle.index == 0 || handle.index >= g_slotCount) return nullptr;
+    const Slot& slot = g_slots[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 

@@ -115,7 +115,7 @@ void ObjectWorld::OnComponentAttached(Component& c) {
         RuntimeAccess::HearsContacts(c) = info->takesContacts;
     }
     if (RuntimeAccess::TakesSteps(c)) _pendingSteps.push_back(&c);
-    _lookupDirty = true;
+    AddToLookupList(c);
     _awaitingCreation.push_back(&c);
     if (_batchDepth == 0) FlushCreations();
 }
@@ -587,7 +587,7 @@ void ObjectWorld::DestroyNow(SceneObject& object) {
     if (RuntimeAccess::Destroyed(object)) return;
     DestroyTree(object);
     if (object.GetTransform().Parent()) RuntimeAccess::DetachFromParent(*RuntimeAccess::TransformOf(object));
-    _lookupDirty = true;
+    _lookupHasDead = true;
 }
 
 // Destruction steps run parent first; the children are those still under the object after its
@@ -638,8 +638,8 @@ void ObjectWorld::CollectGarbage() {
     std::erase_if(_pendingSteps, dead);
     std::erase_if(_startQueue, dead);
     std::erase_if(_awaitingCreation, dead);
+    DropDeadFromLookupList();  // before kept copies come back to life with new sequence numbers
     KeepDestroyedCopies();
-    _lookupDirty = true;
     _graveyard.clear();
     std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) {
         return RuntimeAccess::Destroyed(*o) && !RuntimeAccess::Kept(*o);
@@ -697,6 +697,28 @@ void ObjectWorld::RunAfterFrameSteps() {
     RunStep([](Component& c) { RuntimeAccess::OnAfterFrame(c); });
 }
 
+// The lookup list is kept as components come and go: one attached now has the highest sequence
+// number, so it goes at the end; destroyed ones are dropped in place. Only a whole tree changing
+// between a live scene and another sends it back to a full rebuild.
+void ObjectWorld::AddToLookupList(Component& c) {
+    if (_lookupDirty) return;
+    const SceneObject& o = *RuntimeAccess::SceneObjectOf(c);
+    const Transform* own = RuntimeAccess::TransformOf(o);
+    // A new object's transform is attached before the object names it.
+    if (!own || own == &c || RuntimeAccess::Destroyed(c) || RuntimeAccess::Destroyed(o) || !InLiveScene(o))
+        return;
+    _lookupList.push_back(&c);
+}
+
+void ObjectWorld::DropDeadFromLookupList() {
+    _lookupHasDead = false;
+    if (_lookupDirty) return;
+    std::erase_if(_lookupList, [](const Component* c) {
+        const SceneObject& o = *RuntimeAccess::SceneObjectOf(*c);
+        return RuntimeAccess::Destroyed(*c) || RuntimeAccess::Destroyed(o) || !InLiveScene(o);
+    });
+}
+
 std::span<Component* const> ObjectWorld::LookupList() {
     if (_lookupDirty) {
         _lookupList.clear();
@@ -710,6 +732,9 @@ std::span<Component* const> ObjectWorld::LookupList() {
             return RuntimeAccess::Sequence(*a) < RuntimeAccess::Sequence(*b);
         });
         _lookupDirty = false;
+        _lookupHasDead = false;
+    } else if (_lookupHasDead) {
+        DropDeadFromLookupList();
     }
     return _lookupList;
 }

@@ -90,6 +90,8 @@ private:
         double due;
     };
 
+    void AddToLookupList(Component& c);
+    void DropDeadFromLookupList();
     void CreateComponent(Component& c);
     void QueueFirstFrame(Component& c);
     void CreatePendingIn(SceneObject& root);
@@ -124,7 +126,8 @@ private:
     std::vector<Component*> _stepList;  // sorted by (execution order, sequence)
     std::vector<Component*> _pendingSteps;
     std::vector<Component*> _lookupList;
-    bool _lookupDirty = true;
+    bool _lookupDirty = true;     // rebuilt whole at the next lookup
+    bool _lookupHasDead = false;  // holds destroyed components, dropped at the next lookup
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
     std::vector<Component*> _awaitingCreation;

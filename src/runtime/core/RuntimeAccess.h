@@ -68,10 +68,15 @@ struct RuntimeAccess {
     static auto& Recorded(T& x) {
         return x._recorded;
     }
+    // The active flag and the parent link are handed out to be set: the hierarchy flags worked
+    // out from them are worked out again. (A parent link set here is followed by a transform
+    // change, or belongs to a transform just made, so world versions stand.)
     template <class T>
     static auto& ActiveSelf(T& x) {
+        SceneObject::ActivityChanged();
         return x._activeSelf;
     }
+    static void ActivityChanged() { SceneObject::ActivityChanged(); }
     template <class T>
     static auto& SceneObjectOf(T& x) {
         return x._sceneObject;
@@ -162,6 +167,7 @@ struct RuntimeAccess {
     }
     template <class T>
     static auto& ParentOf(T& x) {
+        SceneObject::ActivityChanged();
         return x._parent;
     }
     template <class T>

@@ -9,16 +9,19 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return ObjectWorld::Current().NewObject(std::move(name), parent);
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = _transform; t; t = t->Parent())
-        if (!t->GetSceneObject()._activeSelf) return false;
-    return true;
+bool SceneObject::WorkOutActiveInHierarchy() const {
+    if (!_transform) return true;  // being made: its transform is being attached
+    const Transform* parent = _transform->Parent();
+    _activeInHierarchy = _activeSelf && (!parent || parent->GetSceneObject().ActiveInHierarchy());
+    _activeSeenAt = s_activityClock;
+    return _activeInHierarchy;
 }
 
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     _activeSelf = active;
+    ActivityChanged();
     ObjectWorld::Current().OnActiveSelfChanged(*this, was);
 }
 

@@ -5,14 +5,16 @@
 
 #include "platform/SceneObject.h"
 #include "runtime/core/ObjectWorld.h"
+#include "runtime/core/RuntimeAccess.h"
 #include "runtime/core/TransformChanges.h"
 
 namespace {
 uint64_t g_versionClock = 0;
 }
 
+// Made after its parent (if any): its own version is the newest on its chain.
 Transform::Transform() {
-    _version = ++g_versionClock;
+    _version = _chainVersion = ++g_versionClock;
 }
 
 Transform::~Transform() {
@@ -21,13 +23,17 @@ Transform::~Transform() {
 
 void Transform::Touch() {
     _version = ++g_versionClock;
+    MarkChain(_version);  // the newest version of all: it is the newest on every chain below
     if (_watched && !_recorded) TransformChanges::Record(*this);
 }
 
+void Transform::MarkChain(uint64_t version) {
+    _chainVersion = version;
+    for (Transform* child : _children) child->MarkChain(version);
+}
+
 uint64_t Transform::WorldVersion() const {
-    uint64_t version = 0;
-    for (const Transform* t = this; t; t = t->_parent) version = std::max(version, t->_version);
-    return version;
+    return _chainVersion;
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -48,9 +54,10 @@ void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
     Touch();
 }
 
-const Transform::WorldPose& Transform::World() const {
-    const uint64_t version = WorldVersion();
-    if (version == _worldVersion) return _world;
+// Split from World so that the common case (nothing moved since the last look) is a few
+// instructions inlined into every reader.
+[[gnu::noinline]] const Transform::WorldPose& Transform::WorkOutWorld() const {
+    const uint64_t version = _chainVersion;
     if (_parent) {
         const WorldPose& parent = _parent->World();
         _world.position = parent.position + parent.rotation * Vec3::Scale(parent.scale, _localPosition);
@@ -61,6 +68,11 @@ const Transform::WorldPose& Transform::World() const {
     }
     _worldVersion = version;
     return _world;
+}
+
+inline const Transform::WorldPose& Transform::World() const {
+    if (_chainVersion == _worldVersion) return _world;
+    return WorkOutWorld();
 }
 
 Vec3 Transform::Position() const {
@@ -96,8 +108,9 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    const WorldPose& pose = World();
+    const Vec3 scale = pose.scale;
+    const Vec3 unrotated = pose.rotation.Inverse() * (world - pose.position);
     auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
     return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
 }
@@ -108,6 +121,7 @@ void Transform::DetachFromParent() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
     Touch();
+    RuntimeAccess::ActivityChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -120,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Vec3 worldScale = LossyScale();
     DetachFromParent();
     _parent = parent;
+    RuntimeAccess::ActivityChanged();
     if (parent) parent->_children.push_back(this);
     if (keepWorld) {
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();

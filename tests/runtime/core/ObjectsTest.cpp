@@ -1,7 +1,10 @@
 // Destruction, checked references, hierarchy and lookups.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreProbes.h"
+#include "platform/Assets.h"
 #include "platform/Registry.h"
 #include "runtime/core/Host.h"
 
@@ -142,6 +145,139 @@ TEST_F(Objects, LookupsFindDerivedTypesAndRespectActivity) {
     EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 2u);
     EXPECT_EQ(FindObjectOfType<EarlyProbe>(), nullptr);
     EXPECT_NE(FindObjectOfType<EarlyProbe>(true), nullptr);
+}
+
+// What the cached world placement and hierarchy flag of `t` must read, worked out from scratch.
+struct Expected {
+    Vec3 position;
+    Vec3 scale;
+    bool active = true;
+};
+Expected WorkedOut(const Transform& t) {
+    Expected e{t.LocalPosition(), t.LocalScale(), t.GetSceneObject().ActiveSelf()};
+    for (const Transform* up = t.Parent(); up; up = up->Parent()) {
+        e.position = up->LocalPosition() + up->LocalRotation() * Vec3::Scale(up->LocalScale(), e.position);
+        e.scale = Vec3::Scale(up->LocalScale(), e.scale);
+        e.active = e.active && up->GetSceneObject().ActiveSelf();
+    }
+    return e;
+}
+
+// Placement and activity are kept between reads; every kind of change above an object must reach
+// it (and its world version, which the physics sync compares), and a change elsewhere must not.
+TEST_F(Objects, CachedPlacementAndActivityFollowEveryChangeAbove) {
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b", &a->GetTransform());
+    SceneObject* c = SceneObject::Create("c", &b->GetTransform());
+    SceneObject* other = SceneObject::Create("other");
+    SceneObject* elsewhere = SceneObject::Create("elsewhere");
+    a->GetTransform().SetLocalPosition({1, 0, 0});
+    b->GetTransform().SetLocalPosition({0, 2, 0});
+    c->GetTransform().SetLocalPosition({0, 0, 3});
+    other->GetTransform().SetLocalPosition({-5, 0, 0});
+    Transform& leaf = c->GetTransform();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool movesLeaf;
+    } steps[] = {
+        {"root moved",
+         [&] {
+             a->GetTransform().SetLocalPosition({4, 0, 0});
+         },
+         true},
+        {"root placed and turned",
+         [&] {
+             a->GetTransform().SetPositionAndRotation({0, 1, 0}, Quat::Euler(0, 90, 0));
+         },
+         true},
+        {"middle scaled",
+         [&] {
+             b->GetTransform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"another root moved",
+         [&] {
+             elsewhere->GetTransform().SetLocalPosition({7, 7, 7});
+         },
+         false},
+        {"root switched off", [&] { a->SetActive(false); }, false},
+        {"middle moved under another root",
+         [&] { b->GetTransform().SetParent(&other->GetTransform(), false); }, true},
+        {"that root switched off", [&] { other->SetActive(false); }, false},
+        {"that root switched on", [&] { other->SetActive(true); }, false},
+        {"leaf itself switched off and on", [&] { c->SetActive(false), c->SetActive(true); }, false},
+        {"leaf taken out to the top", [&] { leaf.SetParent(nullptr, false); }, true},
+        {"leaf hung under the switched-off root", [&] { leaf.SetParent(&a->GetTransform(), false); }, true},
+    };
+    for (const auto& step : steps) {
+        (void)leaf.Position(), (void)c->ActiveInHierarchy();  // read before, so that it is cached
+        const uint64_t version = leaf.WorldVersion();
+        step.apply();
+        const Expected e = WorkedOut(leaf);
+        EXPECT_LT((leaf.Position() - e.position).Length(), 1e-4f) << step.change;
+        EXPECT_LT((leaf.LossyScale() - e.scale).Length(), 1e-4f) << step.change;
+        EXPECT_EQ(c->ActiveInHierarchy(), e.active) << step.change;
+        EXPECT_EQ(leaf.WorldVersion() != version, step.movesLeaf) << step.change;
+    }
+}
+
+// A copy sets its parts' flags and links directly: an inactive part reads inactive at once.
+TEST_F(Objects, ACopyOfATreeWithAnInactivePartReadsItsActivityAtOnce) {
+    SceneObject* original = SceneObject::Create("original");
+    SceneObject* part = SceneObject::Create("part", &original->GetTransform());
+    SceneObject::Create("under", &part->GetTransform());
+    part->SetActive(false);
+    (void)original->GetTransform().Child(0)->Child(0)->GetSceneObject().ActiveInHierarchy();
+    SceneObject* copy = Instantiate(*original);
+    const SceneObject& under = copy->GetTransform().Child(0)->Child(0)->GetSceneObject();
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    EXPECT_FALSE(under.ActiveInHierarchy());
+    copy->GetTransform().Child(0)->GetSceneObject().SetActive(true);
+    EXPECT_TRUE(under.ActiveInHierarchy());
+}
+
+// The lookup list is kept up as components come and go rather than rebuilt: it must still hold
+// exactly the live components of live scenes, in the order they were made.
+TEST_F(Objects, LookupsKeepCreationOrderAsComponentsComeAndGo) {
+    const auto found = [] {
+        std::string joined;
+        for (Probe* p : FindObjectsOfType<Probe>(true)) joined += p->label + " ";
+        return joined;
+    };
+    SceneObject* store = Templates::Create("Store");
+    Probe* kept = MakeProbe("copy", &store->GetTransform());
+    Probe* one = MakeProbe("one");
+    Probe* two = MakeProbe("two");
+    EXPECT_EQ(found(), "one two ");
+    one->GetSceneObject().AddComponent<Probe>()->label = "late";
+    EXPECT_EQ(found(), "one two late ") << "by when the component was made, not its object";
+    DestroyImmediate(&two->GetSceneObject());
+    EXPECT_EQ(found(), "one late ");
+    Probe* three = MakeProbe("three");
+    Destroy(&one->GetSceneObject());
+    EXPECT_EQ(found(), "one late three ") << "a destruction takes effect at the end of the frame";
+    host.Frame(0.02f);
+    EXPECT_EQ(found(), "three ");
+
+    Probe* four = MakeProbe("four");
+    three->GetTransform().SetParent(&store->GetTransform());
+    EXPECT_EQ(found(), "four ") << "moved into the template store";
+    three->GetTransform().SetParent(&four->GetTransform());
+    EXPECT_EQ(found(), "three four ") << "back in a scene, in its place";
+    DestroyImmediate(&three->GetSceneObject());
+
+    // A kept copy taken again is found once, as the newest.
+    EXPECT_EQ(kept->label, "copy");
+    SceneObject* copy = Instantiate(*store);
+    EXPECT_EQ(found(), "four copy ");
+    Destroy(copy);
+    host.Frame(0.02f);
+    ASSERT_EQ(host.World().KeptCopies(), 1u);
+    // No lookup in between (a probe looks up when created): the list must not keep the copy's old
+    // place until it is taken again.
+    Instantiate(*store);
+    EXPECT_EQ(found(), "four copy ");
 }
 
 TEST_F(Objects, ComponentsInChildrenComeDepthFirstParentBeforeChildren) {
