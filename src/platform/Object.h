@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/RuntimeAccess.h"
+
 // An opaque id with a generation count: once its object is destroyed the id never resolves again,
 // even when the slot is reused, so a stale id reads as none instead of pointing at a stranger.
 struct ObjectHandle {
@@ -8,6 +10,12 @@ struct ObjectHandle {
     uint32_t generation = 0;
     bool operator==(const ObjectHandle&) const = default;
     bool IsNull() const { return index == 0; }
+};
+
+// What a handle's index points at; the runtime keeps the table.
+struct ObjectSlot {
+    class Object* object = nullptr;
+    uint32_t generation = 1;
 };
 
 // Base of everything the runtime hosts (scene objects and components).
@@ -22,7 +30,12 @@ public:
     // False from the moment the object is destroyed (after its destruction steps ran).
     bool IsAlive() const;
 
-    static Object* Resolve(ObjectHandle handle);
+    // Inline: references resolve on every use, far more often than objects are made.
+    static Object* Resolve(ObjectHandle handle) {
+        if (handle.index == 0 || handle.index >= s_slotCount) return nullptr;
+        const ObjectSlot& slot = s_slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
 protected:
     // Makes every handle to this object read as none from now on.
@@ -32,5 +45,11 @@ protected:
     void Renew();
 
 private:
+    friend struct RuntimeAccess;
+    // The slot table's storage as the runtime last grew it; empty (everything resolves to none)
+    // before the first object.
+    static inline const ObjectSlot* s_slots = nullptr;
+    static inline uint32_t s_slotCount = 0;
+
     ObjectHandle _handle;
 };

@@ -1,20 +1,15 @@
 // Slot table behind ObjectHandle: a handle resolves only while its slot's generation matches.
-#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/Object.h"
 #include "platform/Ref.h"
+#include "runtime/core/RuntimeAccess.h"
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null handle
+    std::vector<ObjectSlot> slots = std::vector<ObjectSlot>(1);  // slot 0 is the null handle
     std::vector<uint32_t> free;
 };
 
@@ -22,12 +17,6 @@ SlotTable& Table() {
     static SlotTable table;
     return table;
 }
-
-// Where Resolve reads the slots: handles are resolved far more often than objects are made, and a
-// plain constant-initialised view skips the table's first-use guard. Kept up to date by Renew, the
-// only place the table grows; empty (everything resolves to none) before the first object.
-constinit const Slot* g_slots = nullptr;
-constinit size_t g_slotCount = 0;
 
 }  // namespace
 
@@ -46,8 +35,7 @@ void Object::Renew() {
         table.slots.emplace_back();
         // Every slot may come free: the list has room for all, so retiring allocates nothing.
         table.free.reserve(table.slots.capacity());
-        g_slots = table.slots.data();
-        g_slotCount = table.slots.size();
+        RuntimeAccess::PublishSlots(table.slots.data(), static_cast<uint32_t>(table.slots.size()));
     }
     table.slots[index].object = this;
     _handle = ObjectHandle{index, table.slots[index].generation};
@@ -61,15 +49,9 @@ bool Object::IsAlive() const {
     return Resolve(_handle) == this;
 }
 
-Object* Object::Resolve(ObjectHandle handle) {
-    if (handle.index == 0 || handle.index >= g_slotCount) return nullptr;
-    const Slot& slot = g_slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
 void Object::Retire() {
     SlotTable& table = Table();
-    Slot& slot = table.slots[_handle.index];
+    ObjectSlot& slot = table.slots[_handle.index];
     if (slot.generation != _handle.generation) return;  // already retired
     slot.object = nullptr;
     ++slot.generation;

@@ -77,6 +77,11 @@ struct RuntimeAccess {
         return x._activeSelf;
     }
     static void ActivityChanged() { SceneObject::ActivityChanged(); }
+    // Where Object::Resolve reads the slot table, after it grew.
+    static void PublishSlots(const ObjectSlot* slots, uint32_t count) {
+        Object::s_slots = slots;
+        Object::s_slotCount = count;
+    }
     template <class T>
     static auto& SceneObjectOf(T& x) {
         return x._sceneObject;

@@ -19,6 +19,9 @@ struct YamlConverter {
     std::vector<LoadError>& errors;
     size_t nodes = 0;
     std::vector<YAML::Node> path;  // the nodes being converted, outermost first
+    // Keys are noted by the address of their value as the tree is built; room for every value is
+    // made up front, so none moves. Should one move all the same, the keys are noted again.
+    bool moved = false;
 
     void Refuse(const YAML::Mark& mark, std::string message) {
         ReportLoadError(errors, {file._name, mark.is_null() ? 0 : mark.line + 1,
@@ -59,7 +62,10 @@ struct YamlConverter {
             case YAML::NodeType::Sequence:
                 out.kind = DataNode::Kind::List;
                 out.items.reserve(in.size());
-                for (const YAML::Node& item : in) Convert(item, out.items.emplace_back(), ItemMark(item, in));
+                for (const YAML::Node& item : in) {
+                    moved = moved || out.items.size() == out.items.capacity();
+                    Convert(item, out.items.emplace_back(), ItemMark(item, in));
+                }
                 break;
             case YAML::NodeType::Map:
                 out.kind = DataNode::Kind::Map;
@@ -89,7 +95,9 @@ struct YamlConverter {
                 ReportLoadError(errors, {file._name, place.line, place.column, "", "", key,
                                          "key '" + key + "' is written twice in the same map"});
             }
+            moved = moved || out.entries.size() == out.entries.capacity();
             DataNode& value = out.entries.emplace_back(key, DataNode{}).second;
+            file._keys.emplace(&value, place);
             Convert(entry.second, value, keyNode.Mark());
             // An empty value's own mark lies on the next token; the key is where it was written.
             if (value.IsNull() && (value.line != place.line || value.column < place.column)) {
@@ -99,7 +107,7 @@ struct YamlConverter {
         }
     }
 
-    // Once the tree stands (no value moves any more), notes where each map value's key was written.
+    // Once the tree stands, notes where each map value's key was written.
     void IndexKeys(const YAML::Node& in, const DataNode& out) {
         if (in.IsSequence()) {
             size_t i = 0;
@@ -123,9 +131,12 @@ std::unique_ptr<ParsedFile> ParsedFile::Parse(std::string_view text, std::string
     std::unique_ptr<ParsedFile> file(new ParsedFile(std::move(displayName)));
     try {
         const YAML::Node root = YAML::Load(std::string(text));
-        YamlConverter converter{*file, errors, 0, {}};
+        YamlConverter converter{*file, errors, 0, {}, false};
         converter.Convert(root, file->_root, root.Mark());
-        converter.IndexKeys(root, file->_root);
+        if (converter.moved) {
+            file->_keys.clear();
+            converter.IndexKeys(root, file->_root);
+        }
     } catch (const Refused&) {
         return nullptr;
     } catch (const YAML::Exception& e) {
