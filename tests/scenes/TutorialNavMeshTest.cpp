@@ -1,7 +1,8 @@
 // The real tutorial for a new player: its navigation mesh is baked when the scene loads, over the
 // arena; the lessons' ground is switched on by the tutorial afterwards, so the player's start in
 // the first lesson is off the mesh (the lessons' characters walk scripted waypoints, not paths).
-// The browser's tests ask the page about the same points, so both targets give one answer.
+// The browser runs this test too (scripts/web --test), on its navigation bridge, so both targets
+// give one answer.
 #include <gtest/gtest.h>
 
 #include "platform/Navigation.h"

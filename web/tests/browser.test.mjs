@@ -99,31 +99,14 @@ describe('the game in a phone browser', { skip }, () => {
               `the player is drawn in the lower half (${blueBelow} blue pixels below, ${blueAbove} above)`);
   });
 
+  // The mesh itself (the arena on it, the lessons off it) is checked by TutorialNavMesh, which the
+  // browser runs through the navigation suite (navigation.test.mjs); here the page's own start
+  // bakes it and answers a path.
   it('bakes the navigation mesh through the bridge and answers path queries on it', async () => {
     const { navigation } = await state();
     assert.ok(navigation, 'a navigation mesh is baked for the tutorial');
     assert.equal(navigation.sampled, true, 'the middle of the arena is on the mesh');
     assert.ok(navigation.corners >= 2, `a path of ${navigation.corners} corners`);
-  });
-
-  // The same points as the desktop's TutorialNavMesh test: both targets bake one mesh, over the
-  // arena and not the lessons (their ground is switched on after the bake).
-  it('finds the ground under the same points as the desktop', async () => {
-    const rows = [
-      { where: "the player's start in the first lesson", point: [0, 0, -37], onMesh: false },
-      { where: "the lessons' middle", point: [0, 0, -20], onMesh: false },
-      { where: "the arena's middle", point: [0, 0, 20], onMesh: true },
-      { where: "the arena's far corner", point: [-15, 0, 35], onMesh: true },
-    ];
-    for (const { where, point, onMesh } of rows) {
-      const found = JSON.parse(await page.evaluate(
-        (p) => Module.ccall('BrTestSample', 'string', ['number', 'number', 'number'], p), point));
-      assert.equal(found.sampled, onMesh, `${where}: on the mesh ${onMesh}`);
-      if (!onMesh) continue;
-      assert.ok(Math.abs(found.at[0] - point[0]) < 0.5 && Math.abs(found.at[2] - point[2]) < 0.5,
-                `${where}: the ground found at ${found.at}`);
-      assert.ok(Math.abs(found.at[1]) < 0.5, `${where}: on the floor's top, not at ${found.at[1]}`);
-    }
   });
 
   it('moves the player along a touch drag', async () => {

@@ -4,10 +4,8 @@
 #include <emscripten/html5.h>
 
 #include <memory>
-#include <string>
 
 #include "app/web/WebGame.h"
-#include "platform/Navigation.h"
 #include "platform/Store.h"
 #include "runtime/web/StoreSync.h"
 
@@ -55,17 +53,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrResume() {
 // The browser tests' view of the game.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* BrTestState() {
     return game ? game->StateText() : "{}";
-}
-
-// The browser tests ask the navigation mesh for the ground under a point, the points the
-// desktop's tests ask about the same scene.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* BrTestSample(float x, float y, float z) {
-    static std::string text;
-    Vec3 ground;
-    const bool sampled = NavMesh::SamplePosition({x, y, z}, ground);
-    text = "{\"sampled\":" + std::string(sampled ? "true" : "false") + ",\"at\":[" +
-           std::to_string(ground.x) + "," + std::to_string(ground.y) + "," + std::to_string(ground.z) + "]}";
-    return text.c_str();
 }
 
 // The browser tests keep a value through the game's own store, as progress is kept (the first
