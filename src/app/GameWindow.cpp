@@ -104,10 +104,7 @@ bool GameWindow::Open() {
         if (SDL_IsGameController(i)) _pad = SDL_GameControllerOpen(i);
     _rumble.SetGamepad(_pad);
     if (auto* haptics = _host.System<HapticsRecorder>()) haptics->SetOutput(&_rumble);
-    if (_options.sound) {
-        _audio = std::make_unique<SdlAudioOutput>();
-        if (auto* sound = _host.System<SoundRecorder>()) sound->SetOutput(_audio.get());
-    }
+    if (_options.sound) OpenSound();
     // The window's input goes through the run, as the bot's does, so a recording holds it; while
     // the bot plays only the window's size gets through.
     int pixelsWide = _width, pixelsHigh = _height;
@@ -118,6 +115,12 @@ bool GameWindow::Open() {
     _renderer = std::make_unique<FrameRenderer>();
     _lastTick = SDL_GetPerformanceCounter();
     return true;
+}
+
+void GameWindow::OpenSound() {
+    if (_audio) return;
+    _audio = std::make_unique<SdlAudioOutput>();
+    if (auto* sound = _host.System<SoundRecorder>()) sound->SetOutput(_audio.get());
 }
 
 // Where a window manager frames the window, the frame too must stay inside the usable area.

@@ -54,6 +54,8 @@ public:
 
     // False, having said why, when no window with an OpenGL 3.3 context can be opened.
     bool Open();
+    // Starts the sound output, where there is none yet (Open starts it when options.sound says so).
+    void OpenSound();
     // One frame: events, the virtual finger, the host (unless paused), drawing, swap.
     void Frame(std::optional<float> frameTime = std::nullopt);
     // Draws the current state and shows it, without advancing the game.

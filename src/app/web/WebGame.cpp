@@ -45,6 +45,10 @@ bool WebGame::Start() {
     WindowOptions window;
     // The browser paces the frames; the canvas fills the page, at the device's pixel ratio.
     window.capFrameRate = false;
+    // Making the sound (the page's audio context, every sound synthesised) takes about a quarter
+    // of a second: it waits until the game is on the screen (Frame). Nothing is heard before the
+    // player's first touch anyway.
+    window.sound = false;
     // clang-format off
     window.width = EM_ASM_INT({ return window.innerWidth; });
     window.height = EM_ASM_INT({ return window.innerHeight; });
@@ -54,6 +58,7 @@ bool WebGame::Start() {
 }
 
 void WebGame::Frame() {
+    if (_framesTimed == SilentFrames) _window->OpenSound();
     const double start = emscripten_get_now();
     _window->Frame();
     _frameMilliseconds += emscripten_get_now() - start;

@@ -12,6 +12,9 @@ class WebGame {
 public:
     static constexpr const char* DataFolder = "/data";    // packed into the site
     static constexpr const char* StoreFolder = "/store";  // IndexedDB
+    // Frames drawn before the sound starts: the first picture, and the one the page shows as its
+    // loading cover goes.
+    static constexpr long long SilentFrames = 2;
 
     WebGame();
     ~WebGame();
