@@ -41,9 +41,13 @@ public:
 protected:
     virtual void OnCreate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // A type that does not override one of these three steps reaches Component's own empty body;
+    // the first time that body runs, the runtime stops calling the step on every component of the
+    // type. So an override must never call Component's own body (calling a base type's override is
+    // fine): the component would leave that step for good.
+    virtual void OnPhysicsStep();
+    virtual void OnFrame();
+    virtual void OnAfterFrame();
     virtual void OnDestroy() {}
 
     // Contacts of this object's colliders (see platform/Physics.h). The report is valid during the call.
@@ -96,6 +100,7 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _steps = true;          // false for components that take no steps (transforms)
+    uint8_t _declinedSteps = 0;  // bits of the steps whose empty body has run, by ObjectWorld::StepKind
     bool _hearsContacts = true;  // false for types that override no contact or trigger handler
     bool _isCollider = false;    // known once, when attached: the physics sync looks every step
 };

@@ -12,6 +12,19 @@ Transform& Component::GetTransform() const {
     return _sceneObject->GetTransform();
 }
 
+// The empty steps tell the frame loop that this type takes no such step.
+void Component::OnPhysicsStep() {
+    _declinedSteps |= ObjectWorld::StepBit(ObjectWorld::StepKind::PhysicsStep);
+}
+
+void Component::OnFrame() {
+    _declinedSteps |= ObjectWorld::StepBit(ObjectWorld::StepKind::Frame);
+}
+
+void Component::OnAfterFrame() {
+    _declinedSteps |= ObjectWorld::StepBit(ObjectWorld::StepKind::AfterFrame);
+}
+
 bool Component::IsActiveAndCreated() const {
     return ObjectWorld::IsLive(*this);
 }

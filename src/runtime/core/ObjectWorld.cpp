@@ -114,7 +114,12 @@ void ObjectWorld::OnComponentAttached(Component& c) {
             RuntimeAccess::TakesSteps(c) = false;  // the frame loop need not visit it at all
         RuntimeAccess::HearsContacts(c) = info->takesContacts;
     }
-    if (RuntimeAccess::TakesSteps(c)) _pendingSteps.push_back(&c);
+    if (RuntimeAccess::TakesSteps(c)) {
+        const auto declined = _declinedByType.find(std::type_index(typeid(c)));
+        const uint8_t skip = declined == _declinedByType.end() ? 0 : declined->second;
+        for (size_t k = 0; k < StepKinds; ++k)
+            if (!(skip & StepBit(StepKind(k)))) _pendingSteps[k].push_back(&c);
+    }
     AddToLookupList(c);
     _awaitingCreation.push_back(&c);
     if (_batchDepth == 0) FlushCreations();
@@ -488,14 +493,16 @@ void ObjectWorld::ReadyCopies(const SceneObject& original, size_t count) {
     for (; waiting < count; ++waiting) {
         // Never created, so no step of theirs runs; the lists of components owed steps and creation
         // give them back at once, as nothing else joined them meanwhile.
-        const size_t pending = _pendingSteps.size(), awaiting = _awaitingCreation.size();
+        std::array<size_t, StepKinds> pending;
+        for (size_t k = 0; k < StepKinds; ++k) pending[k] = _pendingSteps[k].size();
+        const size_t awaiting = _awaitingCreation.size();
         scratch.pairs.clear();
         scratch.remap.map.clear();
         SceneObject* copy = CloneTree(original, nullptr, scratch.pairs);
         RuntimeAccess::TemplateOf(*copy) = source;
         CopyFields(original, *copy, scratch.pairs, scratch.remap);  // buffers get their room
         DestroyTree(*copy);                                         // kept at the next collection
-        _pendingSteps.resize(pending);
+        for (size_t k = 0; k < StepKinds; ++k) _pendingSteps[k].resize(pending[k]);
         _awaitingCreation.resize(awaiting);
     }
     EndBatch();
@@ -634,8 +641,10 @@ void ObjectWorld::RunDueDestructions(double now) {
 void ObjectWorld::CollectGarbage() {
     if (_graveyard.empty()) return;
     auto dead = [](const Component* c) { return RuntimeAccess::Destroyed(*c); };
-    std::erase_if(_stepList, dead);
-    std::erase_if(_pendingSteps, dead);
+    for (size_t k = 0; k < StepKinds; ++k) {
+        std::erase_if(_stepLists[k], dead);
+        std::erase_if(_pendingSteps[k], dead);
+    }
     std::erase_if(_startQueue, dead);
     std::erase_if(_awaitingCreation, dead);
     DropDeadFromLookupList();  // before kept copies come back to life with new sequence numbers
@@ -648,24 +657,39 @@ void ObjectWorld::CollectGarbage() {
 
 // ---- steps ---------------------------------------------------------------------------------------
 
-void ObjectWorld::MergePendingSteps() {
-    if (_pendingSteps.empty()) return;
-    for (Component* c : _pendingSteps) {
+void ObjectWorld::MergePendingSteps(size_t kind) {
+    std::vector<Component*>& pending = _pendingSteps[kind];
+    if (pending.empty()) return;
+    std::vector<Component*>& list = _stepLists[kind];
+    for (Component* c : pending) {
         if (RuntimeAccess::Destroyed(*c)) continue;
-        _stepList.insert(std::upper_bound(_stepList.begin(), _stepList.end(), c, StepsBefore), c);
+        list.insert(std::upper_bound(list.begin(), list.end(), c, StepsBefore), c);
     }
-    _pendingSteps.clear();
+    pending.clear();
 }
 
 template <class Step>
-void ObjectWorld::RunStep(Step step) {
-    MergePendingSteps();
+void ObjectWorld::RunStep(StepKind kind, Step step) {
+    const size_t k = static_cast<size_t>(kind);
+    const uint8_t bit = StepBit(kind);
+    MergePendingSteps(k);
     // Components added meanwhile wait in the pending list, so indices stay valid; destroyed ones
     // stay in memory until the end of the frame.
-    for (size_t i = 0; i < _stepList.size(); ++i) {
-        Component* c = _stepList[i];
-        if (RuntimeAccess::Started(*c) && CanStep(*c)) step(*c);
+    std::vector<Component*>& list = _stepLists[k];
+    bool declined = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!RuntimeAccess::Started(*c) || !CanStep(*c)) continue;
+        step(*c);
+        if (RuntimeAccess::DeclinedSteps(*c) & bit) {
+            // Its type does not override the step: none of that type joins this list again.
+            _declinedByType[std::type_index(typeid(*c))] |= bit;
+            declined = true;
+        }
     }
+    // Those that declined leave together, once the walk is over.
+    if (declined)
+        std::erase_if(list, [bit](const Component* c) { return RuntimeAccess::DeclinedSteps(*c) & bit; });
 }
 
 void ObjectWorld::RunFirstFrameSteps() {
@@ -688,13 +712,13 @@ void ObjectWorld::RunFirstFrameSteps() {
 }
 
 void ObjectWorld::RunPhysicsSteps() {
-    RunStep([](Component& c) { RuntimeAccess::OnPhysicsStep(c); });
+    RunStep(StepKind::PhysicsStep, [](Component& c) { RuntimeAccess::OnPhysicsStep(c); });
 }
 void ObjectWorld::RunFrameSteps() {
-    RunStep([](Component& c) { RuntimeAccess::OnFrame(c); });
+    RunStep(StepKind::Frame, [](Component& c) { RuntimeAccess::OnFrame(c); });
 }
 void ObjectWorld::RunAfterFrameSteps() {
-    RunStep([](Component& c) { RuntimeAccess::OnAfterFrame(c); });
+    RunStep(StepKind::AfterFrame, [](Component& c) { RuntimeAccess::OnAfterFrame(c); });
 }
 
 // The lookup list is kept as components come and go: one attached now has the highest sequence

@@ -1,8 +1,12 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -21,6 +25,12 @@ public:
 
     static ObjectWorld& Current();
     static bool HasCurrent();
+
+    // The steps each component may take every frame; each has its own list of the components
+    // that take it.
+    enum class StepKind : uint8_t { PhysicsStep, Frame, AfterFrame };
+    static constexpr size_t StepKinds = 3;
+    static constexpr uint8_t StepBit(StepKind kind) { return uint8_t(1u << static_cast<unsigned>(kind)); }
 
     // ---- objects
     SceneObject* NewObject(std::string name, Transform* parent);
@@ -98,9 +108,9 @@ private:
     void FlushCreations();
     void ActiveInHierarchyChanged(SceneObject& root, bool active);
     void CollectDeactivated(const SceneObject& object, const SceneObject& root);
-    void MergePendingSteps();
+    void MergePendingSteps(size_t kind);
     template <class Step>
-    void RunStep(Step step);
+    void RunStep(StepKind kind, Step step);
     void DestroyTree(SceneObject& object);
     void SetSceneRecursive(SceneObject& object, Scene* scene);
     SceneObject* CloneTree(const SceneObject& original, Transform* parent,
@@ -123,8 +133,11 @@ private:
     Scene* _activeScene = nullptr;
     std::vector<Scene*> _buildTargets;
 
-    std::vector<Component*> _stepList;  // sorted by (execution order, sequence)
-    std::vector<Component*> _pendingSteps;
+    // Per step kind, sorted by (execution order, sequence); a component leaves a list once its
+    // type turns out not to take that step.
+    std::array<std::vector<Component*>, StepKinds> _stepLists;
+    std::array<std::vector<Component*>, StepKinds> _pendingSteps;
+    std::unordered_map<std::type_index, uint8_t> _declinedByType;  // step bits types do not take
     std::vector<Component*> _lookupList;
     bool _lookupDirty = true;     // rebuilt whole at the next lookup
     bool _lookupHasDead = false;  // holds destroyed components, dropped at the next lookup

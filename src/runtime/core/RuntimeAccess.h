@@ -45,6 +45,10 @@ struct RuntimeAccess {
         return x._steps;
     }
     template <class T>
+    static auto& DeclinedSteps(T& x) {
+        return x._declinedSteps;
+    }
+    template <class T>
     static auto& Started(T& x) {
         return x._started;
     }

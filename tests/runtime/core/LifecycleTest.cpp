@@ -4,6 +4,7 @@
 #include "CoreProbes.h"
 #include "platform/Registry.h"
 #include "runtime/core/Host.h"
+#include "runtime/core/RuntimeAccess.h"
 
 namespace {
 
@@ -177,6 +178,125 @@ TEST_F(Lifecycle, ComponentsMadeDuringAStepStartBeforeTheirFirstStep) {
                                                "spawned:physics", "spawner:frame", "spawned:frame",
                                                "spawner:after",   "spawned:after"};
     EXPECT_EQ(StepLog(), expected);
+}
+
+// Components that override a single step, to stand among probes that take every step.
+class OneStep : public Component {
+public:
+    std::string label;
+    void Log(const char* step) { StepLog().push_back(label + ":" + step); }
+};
+class PhysicsOnly final : public OneStep {
+public:
+    static void Describe(TypeBuilder<PhysicsOnly>&) {}
+
+protected:
+    void OnPhysicsStep() override { Log("physics"); }
+};
+class FrameOnly final : public OneStep {
+public:
+    static void Describe(TypeBuilder<FrameOnly>&) {}
+
+protected:
+    void OnFrame() override { Log("frame"); }
+};
+class EarlyAfterOnly final : public OneStep {
+public:
+    static void Describe(TypeBuilder<EarlyAfterOnly>& type) { type.ExecutionOrder(-100); }
+
+protected:
+    void OnAfterFrame() override { Log("after"); }
+};
+REGISTER_COMPONENT(PhysicsOnly);
+REGISTER_COMPONENT(FrameOnly);
+REGISTER_COMPONENT(EarlyAfterOnly);
+
+template <class T>
+T* MakeOneStep(const char* label) {
+    T* c = SceneObject::Create(label)->AddComponent<T>();
+    c->label = label;
+    return c;
+}
+
+// The steps of the log, creation and first frames left out.
+std::vector<std::string> StepsOnly() {
+    std::vector<std::string> steps;
+    for (const std::string& s : StepLog())
+        if (!s.ends_with(":create") && !s.ends_with(":first")) steps.push_back(s);
+    return steps;
+}
+
+constexpr uint8_t AllStepBits = ObjectWorld::StepBit(ObjectWorld::StepKind::PhysicsStep) |
+                                ObjectWorld::StepBit(ObjectWorld::StepKind::Frame) |
+                                ObjectWorld::StepBit(ObjectWorld::StepKind::AfterFrame);
+
+TEST_F(Lifecycle, AComponentGetsOnlyTheStepsItsTypeTakesInTheOrderOfAll) {
+    MakeProbe("a");
+    FrameOnly* f = MakeOneStep<FrameOnly>("f");
+    MakeOneStep<PhysicsOnly>("p");
+    MakeOneStep<EarlyAfterOnly>("e");
+    MakeProbe("b");
+    const std::vector<std::string> frame = {"a:physics", "p:physics", "b:physics", "a:frame", "f:frame",
+                                            "b:frame",   "e:after",   "a:after",   "b:after"};
+    for (int i = 0; i < 2; ++i) {
+        StepLog().clear();
+        host.Frame(0.02f);
+        EXPECT_EQ(StepsOnly(), frame) << "frame " << i;
+    }
+    EXPECT_EQ(RuntimeAccess::DeclinedSteps(*f),
+              AllStepBits & ~ObjectWorld::StepBit(ObjectWorld::StepKind::Frame))
+        << "the first of its type tried the steps it does not take once";
+
+    // Components of those types made later take their place in the same order and are never
+    // offered the steps their type turned out not to take.
+    FrameOnly* f2 = MakeOneStep<FrameOnly>("f2");
+    MakeProbe("c");
+    PhysicsOnly* p2 = MakeOneStep<PhysicsOnly>("p2");
+    EarlyAfterOnly* e2 = MakeOneStep<EarlyAfterOnly>("e2");
+    StepLog().clear();
+    host.Frames(2, 0.02f);
+    const std::vector<std::string> later = {"a:physics", "p:physics", "b:physics", "c:physics", "p2:physics",
+                                            "a:frame",   "f:frame",   "b:frame",   "f2:frame",  "c:frame",
+                                            "e:after",   "e2:after",  "a:after",   "b:after",   "c:after"};
+    std::vector<std::string> twice = later;
+    twice.insert(twice.end(), later.begin(), later.end());
+    EXPECT_EQ(StepsOnly(), twice);
+    for (const OneStep* c : {static_cast<OneStep*>(f2), static_cast<OneStep*>(p2), static_cast<OneStep*>(e2)})
+        EXPECT_EQ(RuntimeAccess::DeclinedSteps(*c), 0) << c->label;
+}
+
+TEST_F(Lifecycle, AComponentDestroyedOrMadeDuringAStepKeepsToTheStepsItsTypeTakes) {
+    // Takes the frame only; in its second frame it destroys the probe after it and makes one
+    // component that takes the frame only and a probe.
+    struct Maker final : OneStep {
+        static void Describe(TypeBuilder<Maker>&) {}
+        Probe* victim = nullptr;
+        OneStep* made = nullptr;
+        int frames = 0;
+        void OnFrame() override {
+            Log("frame");
+            if (++frames != 2) return;
+            DestroyImmediate(&victim->GetSceneObject());
+            made = MakeOneStep<FrameOnly>("made");
+            MakeProbe("baby");
+        }
+    };
+    MakeOneStep<FrameOnly>("f0");  // its type has already declined the other steps when "made" comes
+    MakeProbe("a");
+    Maker* maker = MakeOneStep<Maker>("m");
+    maker->victim = MakeProbe("victim");
+    MakeOneStep<FrameOnly>("f");
+    host.Frame(0.02f);
+    StepLog().clear();
+    host.Frames(2, 0.02f);
+    // The victim gets no frame after its destruction; what was made starts in the next frame and
+    // then takes only its type's steps, in order.
+    const std::vector<std::string> expected = {
+        "a:physics", "victim:physics", "f0:frame",   "a:frame",      "m:frame",  "victim:destroy",
+        "f:frame",   "a:after",        "a:physics",  "baby:physics", "f0:frame", "a:frame",
+        "m:frame",   "f:frame",        "made:frame", "baby:frame",   "a:after",  "baby:after"};
+    EXPECT_EQ(StepsOnly(), expected);
+    EXPECT_EQ(RuntimeAccess::DeclinedSteps(*maker->made), 0);
 }
 
 TEST_F(Lifecycle, DeferredCallsWaitForTheirTimeAndSurviveDeactivationButNotDestruction) {
