@@ -73,6 +73,11 @@ public:
         return found;
     }
 
+    // Tells every system that copies of a template were made ready.
+    void CopiesReadied(const SceneObject& templateRoot, size_t count) {
+        for (auto& s : _systems) s->OnCopiesReadied(templateRoot, count);
+    }
+
     float DeltaTime() const { return _deltaTime; }
     float PhysicsStep() const { return _options.physicsStep; }
     double Now() const { return _now; }

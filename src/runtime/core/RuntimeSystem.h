@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class SceneObject;
 
 // A runtime service that takes part in the frame loop (physics, UI, animation, ...). Systems
 // register themselves once; every host makes one of each, in the order of their numbers.
@@ -16,6 +19,9 @@ public:
     virtual void OnPhysicsStep(float /*dt*/) {}
     // After the after-frame steps, before due destructions.
     virtual void OnFrameEnd() {}
+    // Copies of a template were made ready before play: a system makes ready what each copy will
+    // take from it on entering, so that reusing a copy allocates nothing there either.
+    virtual void OnCopiesReadied(const SceneObject& /*templateRoot*/, size_t /*count*/) {}
 };
 
 namespace RuntimeSystems {

@@ -1,6 +1,7 @@
 // The game's entry points for cloning, destruction and lookups.
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "runtime/core/Host.h"
 #include "runtime/core/ObjectWorld.h"
 
 namespace {
@@ -50,6 +51,7 @@ Component* CloneCounterpart(const Component& original, const SceneObject& copyRo
 
 void ReadyCopies(const SceneObject& templateRoot, size_t count) {
     W().ReadyCopies(templateRoot, count);
+    if (Host::HasCurrent()) Host::Current().CopiesReadied(templateRoot, count);
 }
 
 void Destroy(SceneObject* object, float delay) {

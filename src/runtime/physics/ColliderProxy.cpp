@@ -19,6 +19,15 @@ ColliderProxy::ColliderProxy(Collider& collider, uint32_t id, Parts parts)
     _shape.Get().setUserPointer(this);
 }
 
+ColliderProxy::ColliderProxy(const Collider::Geometry& geometry)
+    : _collider(nullptr), _id(0), _shape(geometry), _spareObject(std::make_unique<btCollisionObject>()) {
+    _shape.Get().setUserPointer(this);
+}
+
+void ColliderProxy::KeepObject() {
+    if (!_object && !_spareObject) _spareObject = std::make_unique<btCollisionObject>();
+}
+
 ColliderProxy::Parts::Parts() = default;
 ColliderProxy::Parts::Parts(std::unique_ptr<btCollisionShape> s, std::unique_ptr<btCollisionObject> o)
     : shape(std::move(s)), object(std::move(o)) {}

@@ -43,8 +43,14 @@ public:
     };
 
     ColliderProxy(Collider& collider, uint32_t id, Parts parts = {});
+    // A spare made before play, with an engine shape of the geometry's kind and an engine object.
+    explicit ColliderProxy(const Collider::Geometry& geometry);
     ~ColliderProxy();
     Parts ReleaseParts();
+    // A spare keeps an engine object even when it was a body's solid, for a trigger or a static
+    // to take over.
+    void KeepObject();
+    bool HasEngineObject() const { return _object || _spareObject; }
     ColliderProxy(const ColliderProxy&) = delete;
     ColliderProxy& operator=(const ColliderProxy&) = delete;
 

@@ -23,6 +23,9 @@ REGISTER_RUNTIME_SYSTEM(PhysicsWorld, 100);
 namespace {
 
 PhysicsWorld* g_current = nullptr;
+// Spare proxies kept for bodies and colliders to come; beyond these (or than copies made ready
+// need) they are freed.
+constexpr size_t MaxSpareProxies = 256;
 // Room for a busy level's moving statics and leaving colliders, so that a step allocates nothing.
 constexpr size_t ColliderListsRoom = 512;
 
@@ -94,6 +97,10 @@ PhysicsWorld::PhysicsWorld() {
     _awakeStatics.reserve(ColliderListsRoom);
     _unattached.reserve(ColliderListsRoom);
     _leaving.reserve(ColliderListsRoom);
+    _retired.reserve(ColliderListsRoom);
+    _spareColliderRoom = MaxSpareProxies;
+    _spareColliders.reserve(_spareColliderRoom);
+    _spareBodies.reserve(MaxSpareProxies);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -184,8 +191,6 @@ void PhysicsWorld::SyncBelow(const Transform& transform) {
 }
 
 namespace {
-// Spare proxies kept for bodies and colliders to come; beyond these they are freed.
-constexpr size_t MaxSpareProxies = 256;
 
 // Builds a proxy afresh in the memory of a spare one, taking over its engine objects.
 template <class Proxy, class... Args>
@@ -197,12 +202,38 @@ std::unique_ptr<Proxy> Rebuilt(std::unique_ptr<Proxy> spare, Args&&... args) {
 }
 }  // namespace
 
+void PhysicsWorld::OnCopiesReadied(const SceneObject& templateRoot, size_t count) {
+    const auto ready = [&](auto& self, const Transform& t) -> void {
+        for (const auto& component : t.GetSceneObject().Components())
+            if (RuntimeAccess::IsCollider(*component))
+                ReadySpareColliders(*static_cast<const Collider*>(component.get()), count);
+        for (const Transform* child : t.Children()) self(self, *child);
+    };
+    ready(ready, templateRoot.GetTransform());
+}
+
+// Spares of a kind are shared: the templates readied one after another need the largest count,
+// not their sum.
+void PhysicsWorld::ReadySpareColliders(const Collider& collider, size_t count) {
+    const Collider::Geometry geometry = collider.ScaledGeometry(collider.GetTransform().LossyScale());
+    size_t have = 0;
+    for (auto& spare : _spareColliders)
+        if (spare->Shape().Kind() == geometry.kind) {
+            spare->KeepObject();
+            ++have;
+        }
+    for (; have < count; ++have) _spareColliders.push_back(std::make_unique<ColliderProxy>(geometry));
+    // Spares the copies hand back are kept too.
+    _spareColliderRoom = std::max(_spareColliderRoom, _spareColliders.size());
+    _spareColliders.reserve(_spareColliderRoom);
+}
+
 void PhysicsWorld::FreeRetired() {
     // A collider retired during this step's reports may still be named by the pairs kept for the
     // next diff; it is spare one step later.
     std::erase_if(_retired, [&](std::unique_ptr<ColliderProxy>& c) {
         if (c->RetiredStep() >= _step) return false;
-        if (_spareColliders.size() < MaxSpareProxies) _spareColliders.push_back(std::move(c));
+        if (_spareColliders.size() < _spareColliderRoom) _spareColliders.push_back(std::move(c));
         return true;
     });
 }
@@ -278,9 +309,14 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (RuntimeAccess::Proxy(collider)) return;
     std::unique_ptr<ColliderProxy> proxy;
     const auto kind = collider.ScaledGeometry(collider.GetTransform().LossyScale()).kind;
-    const auto spare =
-        std::find_if(_spareColliders.begin(), _spareColliders.end(),
-                     [&](const std::unique_ptr<ColliderProxy>& c) { return c->Shape().Kind() == kind; });
+    // A trigger or a static takes a spare that kept its engine object, a body's solid one that
+    // has none (it was a solid too), so that neither builds one.
+    const bool ownObject = collider.IsTrigger() || !FindBodyFor(collider);
+    const auto fits = [&](const std::unique_ptr<ColliderProxy>& c) { return c->Shape().Kind() == kind; };
+    auto spare = std::find_if(_spareColliders.begin(), _spareColliders.end(),
+                              [&](const auto& c) { return fits(c) && c->HasEngineObject() == ownObject; });
+    if (spare == _spareColliders.end())
+        spare = std::find_if(_spareColliders.begin(), _spareColliders.end(), fits);
     if (spare != _spareColliders.end()) {
         proxy = Rebuilt(std::move(*spare), collider, ++_nextColliderId);
         *spare = std::move(_spareColliders.back());

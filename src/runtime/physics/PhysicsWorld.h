@@ -25,6 +25,8 @@ public:
     static PhysicsWorld* Current();
 
     void OnPhysicsStep(float dt) override;
+    // Spare proxies, with their engine objects, for the colliders of the readied copies.
+    void OnCopiesReadied(const SceneObject& templateRoot, size_t count) override;
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -63,6 +65,7 @@ private:
     void FreeRetired();
     void WakeIfStatic(ColliderProxy& proxy);
     void SettleStatics();
+    void ReadySpareColliders(const Collider& collider, size_t count);
 
     std::unique_ptr<Engine> _engine;
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
@@ -71,6 +74,7 @@ private:
     // Proxies that left the world, whose engine objects the next ones to enter take over.
     std::vector<std::unique_ptr<ColliderProxy>> _spareColliders;
     std::vector<std::unique_ptr<BodyProxy>> _spareBodies;
+    size_t _spareColliderRoom = 0;              // the most spare colliders kept; copies made ready raise it
     std::vector<ColliderProxy*> _unattached;    // left by their body on their way out
     std::vector<ColliderProxy*> _awakeStatics;  // moved or added since the last step
     std::vector<ColliderProxy*> _leaving;       // scratch of RemoveBody
