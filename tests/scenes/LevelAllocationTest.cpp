@@ -1,8 +1,10 @@
-// A level played by the bot allocates nothing, frame after frame, once an earlier level has shown
-// the process its busiest moments: eating, food spawning, spills on carriers, rams and deaths.
+// A level played by the bot allocates nothing, frame after frame, whether it is the first level of
+// the process (what its busiest moments need was made ready as it loaded) or one that follows
+// levels that showed the process eating, food spawning, spills on carriers, rams and deaths.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/bot/AutoplayBot.h"
@@ -21,9 +23,9 @@ constexpr float FrameTime = 1.0f / 60.0f;
 // The first two seconds of a level still build it (its load, first frames, first food and labels).
 constexpr int SettlingFrames = 120;
 constexpr int MaxFrames = 60 * 60 * 5;
-constexpr int WarmUpLevels = 3;
 
-class LevelAllocations : public ::testing::Test {
+// Levels played to their results before the measured one; each case runs in a fresh process.
+class LevelAllocations : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(run.Register()) << ListErrors(run.Errors());
@@ -48,15 +50,15 @@ protected:
     int frames = 0;
 };
 
-TEST_F(LevelAllocations, ALevelAllocatesNothingAfterItsFirstSecondsOnceThreeWerePlayed) {
-    // Warm-up: three whole levels played by the bot to their results (buffers that grow with play,
-    // such as label rows, reach their room; food and carriers are made ready as a level loads).
+TEST_P(LevelAllocations, ALevelAllocatesNothingAfterItsFirstSeconds) {
+    // Warm-up: whole levels played by the bot to their results, none for the first level.
+    const int warmUpLevels = GetParam();
     const LevelController* previous = nullptr;
-    for (int level = 0; level < WarmUpLevels + 1; ++level) {
+    for (int level = 0; level < warmUpLevels + 1; ++level) {
         while ((!Running() || LevelController::Instance() == previous) && frames < MaxFrames) Frame();
         ASSERT_TRUE(Running()) << "the bot did not reach level " << level + 1;
         previous = LevelController::Instance();
-        if (level == WarmUpLevels) break;
+        if (level == warmUpLevels) break;
         while (Running() && LevelController::Instance() == previous && frames < MaxFrames) Frame();
     }
     for (int i = 0; i < SettlingFrames; ++i) Frame();
@@ -90,5 +92,11 @@ TEST_F(LevelAllocations, ALevelAllocatesNothingAfterItsFirstSecondsOnceThreeWere
     EXPECT_GT(framesWithCarriers, 0) << "spills";
     EXPECT_LT(FindObjectsOfType<Character>().size(), charactersAtStart) << "deaths";
 }
+
+INSTANTIATE_TEST_SUITE_P(WarmUpLevels, LevelAllocations, ::testing::Values(0, 3),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return param.param == 0 ? std::string("FirstLevel")
+                                                     : "After" + std::to_string(param.param) + "Levels";
+                         });
 
 }  // namespace

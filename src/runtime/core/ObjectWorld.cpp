@@ -15,6 +15,8 @@ namespace {
 ObjectWorld* g_current = nullptr;
 // Room made up front in the list of kept copies: a level's food, carriers and effects at once.
 constexpr size_t KeptCopiesRoom = 512;
+// And in the list of objects due to go later: as many of them may be on their way out together.
+constexpr size_t DelayedDestroysRoom = 512;
 
 // Whether the object's scene plays (not the template store, not unloaded).
 bool InLiveScene(const SceneObject& o) {
@@ -48,6 +50,7 @@ ObjectWorld::ObjectWorld() {
     _templateStore = NewScene(-2, "Templates", false);
     _activeScene = _defaultScene;
     _kept.reserve(KeptCopiesRoom);
+    _delayedDestroys.reserve(DelayedDestroysRoom);
 }
 
 ObjectWorld::~ObjectWorld() {

@@ -4,6 +4,14 @@
 
 #include "runtime/core/ObjectWorld.h"
 
+namespace {
+constexpr size_t RoutinesRoom = 256;
+}  // namespace
+
+Scheduler::Scheduler() {
+    _routines.reserve(RoutinesRoom);
+}
+
 void Scheduler::Schedule(Component& owner, std::function<void(Component&)> call, double due,
                          const char* name) {
     _scheduled.push_back({owner.Handle(), std::move(call), due, name});

@@ -27,6 +27,10 @@ public:
     // Drops everything without running it (the world is going away).
     void Clear();
 
+    // Room for a busy level's routines (each food gain shown runs a few), so that starting one
+    // allocates nothing.
+    Scheduler();
+
 private:
     struct Scheduled {
         ObjectHandle owner;
