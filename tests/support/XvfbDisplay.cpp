@@ -61,8 +61,22 @@ XvfbDisplay::XvfbDisplay(const std::string& screen) {
 
 XvfbDisplay::~XvfbDisplay() {
     if (_pid <= 0) return;
+    // Xvfb now and then stays in its event loop after SIGTERM (seen once under the sanitizers,
+    // holding a test until its timeout): it gets a few seconds to close, then it is killed.
     kill(_pid, SIGTERM);
-    waitpid(_pid, nullptr, 0);
+    constexpr int CloseWaitMs = 5000;
+    constexpr int PollMs = 10;
+    for (int waited = 0; waited < CloseWaitMs; waited += PollMs) {
+        if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+            _pid = 0;
+            break;
+        }
+        usleep(PollMs * 1000);
+    }
+    if (_pid > 0) {
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+    }
     if (_hadDisplay)
         setenv("DISPLAY", _oldDisplay.c_str(), 1);
     else
